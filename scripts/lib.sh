@@ -1,0 +1,158 @@
+# Shared by the scripts in this folder: paths, packages, the X server and the
+# Wine prefixes. Sourced, not run.
+
+TABDOCK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TABDOCK_BUILD="$TABDOCK_ROOT/build"
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+# Everything the build, the tests and the run need from Debian.
+TABDOCK_PACKAGES=(
+  cmake ninja-build python3 git
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
+  wine64 fonts-wine libxrender1 libxrandr2 libxcursor1 libxi6 libxinerama1 libxcomposite1 libxfixes3
+  xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
+)
+
+log() { printf '[tabdock] %s\n' "$*" >&2; }
+
+# Installs the packages that are missing; does nothing when all are there.
+ensure_packages() {
+  local missing=() p
+  for p in "${TABDOCK_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq </dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null >/dev/null
+}
+
+# --- the X server -----------------------------------------------------------
+# When no display is set, one Xvfb serves the whole build tree. Its display
+# number and pid are kept in build/x so that every Wine process of a run (and
+# the Wine desktop process, which outlives them) talks to the same server.
+XDIR="$TABDOCK_BUILD/x"
+
+x_alive() {
+  [ -f "$XDIR/pid" ] && kill -0 "$(cat "$XDIR/pid")" 2>/dev/null
+}
+
+# Prints a usable display, starting the shared Xvfb when none is set.
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ]; then printf '%s\n' "$DISPLAY"; return; fi
+  mkdir -p "$XDIR"
+  (
+    flock 9
+    if ! x_alive || [ ! -s "$XDIR/display" ]; then
+      rm -f "$XDIR/display" "$XDIR/pid" "$XDIR/display.tmp"
+      setsid Xvfb -displayfd 8 -screen 0 2560x1600x24 -nolisten tcp -noreset \
+        8>"$XDIR/display.tmp" 9>&- </dev/null >"$XDIR/xvfb.log" 2>&1 &
+      echo $! >"$XDIR/pid"
+      for _ in $(seq 100); do
+        [ -s "$XDIR/display.tmp" ] && break
+        sleep 0.1
+      done
+      [ -s "$XDIR/display.tmp" ] || { log "Xvfb did not start: $(cat "$XDIR/xvfb.log")"; exit 1; }
+      echo ":$(tr -d '\n' <"$XDIR/display.tmp")" >"$XDIR/display"
+    fi
+  ) 9>"$XDIR/lock" || return 1
+  cat "$XDIR/display"
+}
+
+stop_display() {
+  if x_alive; then kill "$(cat "$XDIR/pid")" 2>/dev/null || true; fi
+  rm -f "$XDIR/pid" "$XDIR/display" "$XDIR/display.tmp"
+}
+
+# --- Wine prefixes ------------------------------------------------------------
+# One prefix per screen density, all inside the build tree: dpi96 for normal
+# runs, dpi144 and dpi192 for the scaling tests. Bump the stamp when the
+# prefix settings change, so existing trees pick them up.
+PREFIX_STAMP="tabdock-prefix-2"
+
+prefix_dir() { printf '%s/wine/dpi%s\n' "$TABDOCK_BUILD" "$1"; }
+
+# The Wine desktop is as large as the main window needs at that density.
+desktop_size() {
+  case "$1" in
+    96) echo 1280x800 ;;
+    144) echo 1920x1200 ;;
+    *) echo 2560x1600 ;;
+  esac
+}
+
+prefix_settings() {
+  local dpi=$1
+  printf '%s\n' \
+    'REGEDIT4' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
+    '"Tahoma"="wqy-microhei.ttc,WenQuanYi Micro Hei"' \
+    '"MS Sans Serif"="wqy-microhei.ttc,WenQuanYi Micro Hei"' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]' \
+    '"Auto"="1"' '"Debugger"=""' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' \
+    '"ShowCrashDialog"=dword:00000000' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Explorer]' \
+    '"Desktop"="Default"' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' \
+    "\"Default\"=\"$(desktop_size "$dpi")\"" '' \
+    '[HKEY_CURRENT_USER\Control Panel\Desktop]' \
+    "\"LogPixels\"=dword:$(printf '%08x' "$dpi")"
+}
+
+wine_env() {
+  export WINEPREFIX=$1
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Wine maps the Unix root to drive Z:.
+winepath_of() { printf 'Z:%s\n' "${1//\//\\}"; }
+
+# Makes sure the prefix for a density exists and carries our settings; prints its path.
+ensure_prefix() {
+  local dpi=${1:-96} dir
+  dir=$(prefix_dir "$dpi")
+  if [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$PREFIX_STAMP" ]; then printf '%s\n' "$dir"; return; fi
+  mkdir -p "$TABDOCK_BUILD/wine"
+  if [ "$dpi" != 96 ]; then ensure_prefix 96 >/dev/null || return 1; fi
+  (
+    flock 9
+    [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$PREFIX_STAMP" ] && exit 0
+    DISPLAY=$(ensure_display) || exit 1
+    export DISPLAY
+    base=$(prefix_dir 96)
+    if [ "$dpi" != 96 ] && [ ! -f "$dir/system.reg" ]; then
+      # The prefix files are large and never written to: share them with the
+      # base prefix, and give this one registry files of its own.
+      log "creating Wine prefix $dir from $base"
+      rm -rf "$dir"
+      cp -al "$base" "$dir"
+      rm -f "$dir"/*.reg "$dir/.stamp"
+      cp "$base"/*.reg "$dir"/
+    elif [ ! -f "$dir/system.reg" ]; then
+      log "creating Wine prefix $dir (about half a minute, once)"
+      wine_env "$dir"
+      "$WINE64" wineboot -i >/dev/null 2>&1 || true
+      "$WINESERVER" -w
+    fi
+    wine_env "$dir"
+    prefix_settings "$dpi" >"$dir/tabdock.reg"
+    "$WINE64" regedit /S "$(winepath_of "$dir/tabdock.reg")" >/dev/null 2>&1
+    "$WINESERVER" -w
+    echo "$PREFIX_STAMP" >"$dir/.stamp"
+  ) 9>"$TABDOCK_BUILD/wine/lock.$dpi" || return 1
+  printf '%s\n' "$dir"
+}
+
+stop_wine() {
+  local d
+  for d in "$TABDOCK_BUILD"/wine/dpi*; do
+    [ -d "$d" ] || continue
+    WINEPREFIX=$d "$WINESERVER" -k 2>/dev/null || true
+  done
+}
