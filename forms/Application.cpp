@@ -1,0 +1,148 @@
+#include "Application.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <functional>
+
+#include "Exceptions.h"
+
+namespace forms {
+namespace {
+
+std::wstring ExecutableTitle() {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = 0;
+  while (true) {
+    length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) break;
+    path.resize(path.size() * 2);
+  }
+  path.resize(length);
+  const size_t slash = path.find_last_of(L"\\/");
+  std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.find_last_of(L'.');
+  if (dot != std::wstring::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+// The object of the window a key message is for, or of its nearest ancestor that has one.
+TWinControl* ControlFor(HWND window) {
+  for (HWND w = window; w; w = GetParent(w)) {
+    if (TWinControl* control = TWinControl::FromHandle(w)) return control;
+    if (!(GetWindowLongW(w, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return nullptr;
+}
+
+bool Broadcast(TWinControl& control, const KeyPress& key) {
+  if (control.DialogKey(key)) return true;
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    if (Broadcast(*control.Controls(i), key)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const ClassInfo TApplication::StaticClass{L"TApplication", &TComponent::StaticClass, nullptr, nullptr};
+
+TApplication::TApplication() : TComponent(nullptr), title_(ExecutableTitle()) {}
+
+TApplication::~TApplication() {
+  // The forms go while the application is still whole.
+  DestroyComponents();
+  if (comInitialized_) CoUninitialize();
+}
+
+void TApplication::Initialize() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  // Screen readers reach the tab strips through COM.
+  if (!comInitialized_) comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+void TApplication::Run() {
+  terminated_ = false;
+  if (mainForm_) mainForm_->Show();
+  while (!terminated_) {
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) break;
+    ProcessMessage(msg);
+  }
+  terminated_ = true;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // Leave it for the loop that owns the quit.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    ProcessMessage(msg);
+  }
+}
+
+void TApplication::ProcessMessage(MSG& msg) {
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+    try {
+      if (HandleKey(msg)) return;
+    } catch (...) {
+      HandleException(std::current_exception());
+      return;
+    }
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+// Offers a key to the focused control and its parents, then to every control
+// of its window, before the focused control sees it.
+bool TApplication::HandleKey(const MSG& msg) {
+  TWinControl* target = ControlFor(msg.hwnd);
+  if (!target) return false;
+  const KeyPress key{static_cast<UINT>(msg.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
+                     msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
+  TWinControl* root = target;
+  for (TWinControl* c = target; c; c = c->Parent()) {
+    if (c->DialogKey(key)) return true;
+    root = c;
+  }
+  return Broadcast(*root, key);
+}
+
+void TApplication::HandleException(const std::exception_ptr& error) noexcept {
+  try {
+    if (OnException) {
+      OnException(error);
+      return;
+    }
+    ShowException(ExceptionMessage(error));
+  } catch (...) {
+    // Reporting an error must not end the program.
+  }
+}
+
+void TApplication::ShowException(const std::wstring& message) {
+  // The box belongs to the active window, so that a modal dialog stays modal
+  // after the box closes.
+  HWND owner = GetActiveWindow();
+  if (!owner && mainForm_ && mainForm_->HandleAllocated() && IsWindowEnabled(mainForm_->Handle())) {
+    owner = mainForm_->Handle();
+  }
+  MessageBoxW(owner, message.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::FormDestroyed(TForm* form) noexcept {
+  if (form == mainForm_) mainForm_ = nullptr;
+}
+
+}  // namespace forms

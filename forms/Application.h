@@ -1,0 +1,80 @@
+#pragma once
+// The application object: it owns the forms made with CreateForm, runs the
+// message loop, and is the default handler for exceptions that escape an
+// event handler.
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "Component.h"
+#include "Form.h"
+
+namespace forms {
+
+class TApplication : public TComponent {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+
+  TApplication();
+  ~TApplication() override;
+
+  // Prepares the common controls and COM for the user-interface thread.
+  void Initialize();
+
+  // When true (the usual case), the main form carries the taskbar button and
+  // the other forms belong to it on screen.
+  bool MainFormOnTaskBar() const noexcept { return mainFormOnTaskBar_; }
+  void SetMainFormOnTaskBar(bool value) noexcept { mainFormOnTaskBar_ = value; }
+
+  // The title of error boxes; the executable's name without extension unless set.
+  const std::wstring& Title() const noexcept { return title_; }
+  void SetTitle(std::wstring title) { title_ = std::move(title); }
+
+  TForm* MainForm() const noexcept { return mainForm_; }
+
+  // Builds a form owned by the application; the first one becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    T& form = Make<T>(*this);
+    reference = &form;
+    if (!mainForm_) mainForm_ = &form;
+  }
+
+  // Shows the main form and handles messages until the application terminates.
+  void Run();
+  // Ends Run (and any modal loop running inside it).
+  void Terminate();
+  bool Terminated() const noexcept { return terminated_; }
+
+  // Handles every message waiting in the queue, then returns.
+  void ProcessMessages();
+  // Handles one message that a loop took from the queue: key handling first,
+  // then translation and dispatch. Nothing it calls lets an exception out.
+  void ProcessMessage(MSG& msg);
+
+  // The default handler: OnException when set, otherwise an error box with
+  // the exception's message, titled with Title(). The program carries on.
+  void HandleException(const std::exception_ptr& error) noexcept;
+  void ShowException(const std::wstring& message);
+  std::function<void(const std::exception_ptr&)> OnException;
+
+  // A form is going away.
+  void FormDestroyed(TForm* form) noexcept;
+
+ private:
+  bool HandleKey(const MSG& msg);
+
+  bool mainFormOnTaskBar_ = false;
+  bool terminated_ = false;
+  bool comInitialized_ = false;
+  std::wstring title_;
+  TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* const Application;
+
+}  // namespace forms

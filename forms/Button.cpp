@@ -1,0 +1,57 @@
+#include "Button.h"
+
+#include "Form.h"
+#include "Properties.h"
+
+namespace forms {
+namespace {
+
+void DescribeButton(PropertyTable& table) {
+  table.Add<TButton>(L"ModalResult", [](TButton& b, const LayoutValue& v) { b.SetModalResult(ReadInt(v, 0, 100)); });
+  table.Add<TButton>(L"OnClick", [](TButton& b, const LayoutValue& v, LoadContext& context) {
+    b.OnClick = context.Handler<TNotifyEvent>(v);
+  });
+}
+
+}  // namespace
+
+const ClassInfo TButton::StaticClass{L"TButton", &TWinControl::StaticClass, &ClassInfo::ConstructWith<TButton>,
+                                     &DescribeButton};
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetParentColor(true);
+  SetBounds(0, 0, ScaleFromDesign(75), ScaleFromDesign(25));
+}
+
+void TButton::CreateParams(WindowParams& params) {
+  TWinControl::CreateParams(params);
+  params.className = L"BUTTON";
+  params.standardControl = true;
+  params.style = (params.style & ~WS_CLIPCHILDREN) | BS_PUSHBUTTON;
+}
+
+bool TButton::HandleNotification(Message& message) {
+  if (message.msg == WM_COMMAND && HIWORD(message.wParam) == BN_CLICKED) {
+    Click();  // may destroy this button: nothing below touches it
+    return true;
+  }
+  return TWinControl::HandleNotification(message);
+}
+
+void TButton::Click() {
+  if (modalResult_ != mrNone) {
+    if (TForm* form = ParentForm()) form->SetModalResult(modalResult_);
+  }
+  if (OnClick) OnClick(this);
+}
+
+bool TButton::DialogKey(const KeyPress& key) {
+  if (key.key == VK_RETURN && !key.ctrl && !key.alt && !key.shift && Focused() && Enabled()) {
+    SendMessageW(Handle(), BM_CLICK, 0, 0);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace forms

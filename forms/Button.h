@@ -1,0 +1,33 @@
+#pragma once
+// A push button. Pressing it (click, Space, or Enter while it has the focus)
+// first gives its form its ModalResult, when it has one, and then calls OnClick.
+
+#include "WinControl.h"
+
+namespace forms {
+
+class TButton : public TWinControl {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+
+  explicit TButton(TComponent* owner);
+
+  TModalResult ModalResult() const noexcept { return modalResult_; }
+  void SetModalResult(TModalResult result) noexcept { modalResult_ = result; }
+
+  // What a press does. The handler may destroy the button.
+  virtual void Click();
+  bool DialogKey(const KeyPress& key) override;
+
+  TNotifyEvent OnClick;
+
+ protected:
+  void CreateParams(WindowParams& params) override;
+  bool HandleNotification(Message& message) override;
+
+ private:
+  TModalResult modalResult_ = mrNone;
+};
+
+}  // namespace forms

@@ -1,0 +1,108 @@
+#include "Component.h"
+
+#include <algorithm>
+
+#include "Exceptions.h"
+#include "Text.h"
+
+namespace forms {
+
+const ClassInfo TObject::StaticClass{L"TObject", nullptr, nullptr, nullptr};
+const ClassInfo TComponent::StaticClass{L"TComponent", &TObject::StaticClass, nullptr, nullptr};
+
+bool ClassInfo::InheritsFrom(const ClassInfo& other) const noexcept {
+  for (const ClassInfo* c = this; c; c = c->parent) {
+    if (c == &other) return true;
+  }
+  return false;
+}
+
+void ComponentDeleter::operator()(TComponent* component) const noexcept {
+  if (!component) return;
+  component->life_.reset();
+  component->destroying_ = true;
+  component->BeforeDestruction();
+  delete component;
+}
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {}
+
+TComponent::~TComponent() = default;
+
+void TComponent::SetName(std::wstring name) {
+  if (SameName(name, name_)) {
+    name_ = std::move(name);
+    return;
+  }
+  if (owner_ && !name.empty() && owner_->FindComponent(name)) {
+    throw Exception(L"A component named " + name + L" already exists");
+  }
+  name_ = std::move(name);
+}
+
+TComponent* TComponent::Components(int index) const {
+  if (index < 0 || index >= ComponentCount()) throw Exception(L"Component index out of range");
+  return components_[static_cast<size_t>(index)].get();
+}
+
+TComponent* TComponent::FindComponent(std::wstring_view name) const {
+  if (name.empty()) return nullptr;
+  for (const auto& c : components_) {
+    if (SameName(c->Name(), name)) return c.get();
+  }
+  return nullptr;
+}
+
+int TComponent::IndexOfComponent(const TComponent& component) const noexcept {
+  const auto it = std::find_if(components_.begin(), components_.end(),
+                               [&](const Owned<TComponent>& c) { return c.get() == &component; });
+  return it == components_.end() ? -1 : static_cast<int>(it - components_.begin());
+}
+
+void TComponent::InsertComponent(Owned<TComponent> component) {
+  if (!component) return;
+  if (component->owner_ != this) throw EInvalidOperation(L"The component was built for another owner");
+  if (!component->Name().empty() && FindComponent(component->Name())) {
+    throw Exception(L"A component named " + component->Name() + L" already exists");
+  }
+  components_.push_back(std::move(component));
+}
+
+Owned<TComponent> TComponent::ExtractComponent(TComponent& component) {
+  const int index = IndexOfComponent(component);
+  if (index < 0) throw EInvalidOperation(L"The component is not owned here");
+  Notification(component);
+  Owned<TComponent> result = std::move(components_[static_cast<size_t>(index)]);
+  components_.erase(components_.begin() + index);
+  result->owner_ = nullptr;
+  return result;
+}
+
+void TComponent::DestroyComponent(TComponent& component) {
+  const int index = IndexOfComponent(component);
+  if (index < 0) throw EInvalidOperation(L"The component is not owned here");
+  Notification(component);
+  // Take it out of the list first: its teardown may look at this owner.
+  Owned<TComponent> doomed = std::move(components_[static_cast<size_t>(index)]);
+  components_.erase(components_.begin() + index);
+  doomed.reset();
+}
+
+void TComponent::DestroyComponents() noexcept {
+  while (!components_.empty()) {
+    Owned<TComponent> doomed = std::move(components_.back());
+    components_.pop_back();
+    doomed.reset();
+  }
+}
+
+void TComponent::BeforeDestruction() noexcept { DestroyComponents(); }
+
+Owned<TComponent> BuildComponent(const ClassInfo& type, TComponent* owner) {
+  if (!type.construct) throw EInvalidOperation(std::wstring(L"Cannot create an instance of ") + type.name);
+  Owned<TComponent> component(type.construct(owner));
+  component->Construct();
+  return component;
+}
+
+}  // namespace forms

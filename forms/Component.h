@@ -1,0 +1,144 @@
+#pragma once
+// Objects, class references and the owner tree.
+//
+// Every component has at most one owner, which holds it and destroys it. A
+// component without an owner is held by an Owned<T> of whoever made it.
+// Destruction always goes through ComponentDeleter, which first calls
+// BeforeDestruction() while the object is still whole (so owned components
+// are destroyed, handles released and lists updated through the full
+// virtual interface) and only then runs the destructors.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+class TComponent;
+class PropertyTable;
+
+struct ComponentDeleter {
+  void operator()(TComponent* component) const noexcept;
+};
+template <class T>
+using Owned = std::unique_ptr<T, ComponentDeleter>;
+
+// What the library knows of a class: its name, its base, how a layout builds
+// one, and which layout properties it adds to its base's.
+struct ClassInfo {
+  const wchar_t* name;
+  const ClassInfo* parent;
+  TComponent* (*construct)(TComponent* owner);  // null where layouts cannot build the class
+  void (*describe)(PropertyTable& table);       // null where the class adds no properties
+
+  // True for this class and every class derived from it.
+  bool InheritsFrom(const ClassInfo& other) const noexcept;
+
+  template <class T>
+  static TComponent* ConstructWith(TComponent* owner) {
+    return new T(owner);
+  }
+};
+
+class TObject {
+ public:
+  static const ClassInfo StaticClass;
+
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  virtual const ClassInfo& Class() const noexcept { return StaticClass; }
+  std::wstring_view ClassName() const noexcept { return Class().name; }
+  // The instance test: true when this object is of class `type` or derived from it.
+  bool InheritsFrom(const ClassInfo& type) const noexcept { return Class().InheritsFrom(type); }
+};
+
+// Tells code that calls out to an event handler whether the object it was
+// working on survived the call: handlers may destroy their own sender.
+class LifeWatch {
+ public:
+  bool Alive() const noexcept { return !token_.expired(); }
+
+ private:
+  friend class TComponent;
+  explicit LifeWatch(std::weak_ptr<const int> token) : token_(std::move(token)) {}
+  std::weak_ptr<const int> token_;
+};
+
+class TComponent : public TObject {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  const std::wstring& Name() const noexcept { return name_; }
+  void SetName(std::wstring name);
+
+  TComponent* Owner() const noexcept { return owner_; }
+  int ComponentCount() const noexcept { return static_cast<int>(components_.size()); }
+  TComponent* Components(int index) const;
+  TComponent* FindComponent(std::wstring_view name) const;
+  // Position of an owned component in the owned list, or -1.
+  int IndexOfComponent(const TComponent& component) const noexcept;
+
+  // Takes ownership of a component that has no owner yet and was built for this owner.
+  void InsertComponent(Owned<TComponent> component);
+  // Hands an owned component back to the caller.
+  Owned<TComponent> ExtractComponent(TComponent& component);
+  // Destroys one owned component, with everything it owns.
+  void DestroyComponent(TComponent& component);
+  // Destroys every owned component, the last one first.
+  void DestroyComponents() noexcept;
+
+  bool Destroying() const noexcept { return destroying_; }
+  LifeWatch Watch() const { return LifeWatch(life_); }
+
+  // Second half of construction, called by the creation helpers once the
+  // object is whole. Forms load their layout here.
+  void Construct() { AfterConstruction(); }
+
+ protected:
+  virtual void AfterConstruction() {}
+  // Runs before the destructor, while the object is still whole.
+  virtual void BeforeDestruction() noexcept;
+  // An owned component is about to go away (destroyed or extracted).
+  virtual void Notification(TComponent& /*component*/) noexcept {}
+
+ private:
+  friend struct ComponentDeleter;
+
+  std::wstring name_;
+  TComponent* owner_;
+  std::vector<Owned<TComponent>> components_;
+  bool destroying_ = false;
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+};
+
+// Builds a T without an owner; the caller holds it.
+template <class T, class... Args>
+Owned<T> MakeUnowned(Args&&... args) {
+  Owned<T> component(new T(nullptr, std::forward<Args>(args)...));
+  component->Construct();
+  return component;
+}
+
+// Builds a T owned by `owner`. If construction fails, the owner is left as it was.
+template <class T, class... Args>
+T& Make(TComponent& owner, Args&&... args) {
+  Owned<T> component(new T(&owner, std::forward<Args>(args)...));
+  component->Construct();
+  T& result = *component;
+  owner.InsertComponent(Owned<TComponent>(component.release()));
+  return result;
+}
+
+// Builds an instance of the class a ClassInfo describes, for `owner` (may be
+// null). The owner does not hold it yet: hand it over with InsertComponent.
+Owned<TComponent> BuildComponent(const ClassInfo& type, TComponent* owner);
+
+}  // namespace forms

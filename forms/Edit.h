@@ -1,0 +1,31 @@
+#pragma once
+// A one-line text field. It takes any Unicode text, of any length Windows
+// allows (there is no length limit of our own).
+
+#include <string>
+#include <string_view>
+
+#include "WinControl.h"
+
+namespace forms {
+
+class TEdit : public TWinControl {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+
+  explicit TEdit(TComponent* owner);
+
+  std::wstring Text() const { return Caption(); }
+  void SetText(std::wstring_view text) { SetCaption(text); }
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateParams(WindowParams& params) override;
+  void HandleCreated() override;
+  void WndProc(Message& message) override;
+  bool HandleNotification(Message& message) override;
+};
+
+}  // namespace forms

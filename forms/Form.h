@@ -1,0 +1,100 @@
+#pragma once
+// A form: a top-level window built from its class's layout, which can also
+// be docked into another control as a frameless child, and shown modally.
+
+#include <windows.h>
+
+#include "Published.h"
+#include "WinControl.h"
+
+namespace forms {
+
+class TForm : public TWinControl {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  static void DescribeProperties(PropertyTable& table);
+
+  // Builds the window; construction (see Make and TFormClass) then loads the
+  // layout named after the class.
+  explicit TForm(TComponent* owner);
+  // A form with no layout, to be filled in code.
+  struct NoLayout {};
+  TForm(TComponent* owner, NoLayout);
+  ~TForm() override;
+
+  // What the class publishes to its layout.
+  virtual const PublishedTable& Published() const;
+
+  void Show();
+  void Hide() { SetVisible(false); }
+  // A modal form ends with mrCancel; the main form ends the application;
+  // any other form hides.
+  void Close();
+  void SetVisible(bool visible) override;
+
+  // Runs a nested message loop until the form gets a modal result, and
+  // returns it. Meanwhile the application's other windows are disabled; they
+  // are enabled again, and the focus is put back, however the loop ends.
+  TModalResult ShowModal();
+  bool Modal() const noexcept { return modal_; }
+  TModalResult ModalResult() const noexcept { return modalResult_; }
+  void SetModalResult(TModalResult result) noexcept { modalResult_ = result; }
+
+  TWindowState WindowState() const noexcept { return windowState_; }
+  void SetWindowState(TWindowState state);
+  TPosition Position() const noexcept { return position_; }
+  void SetPosition(TPosition position) noexcept { position_ = position; }
+  TBorderStyle BorderStyle() const noexcept { return borderStyle_; }
+
+  // Moves the form into `site` as a child without frame or title bar.
+  void ManualDock(TWinControl* site, TWinControl* dropControl = nullptr, TAlign side = TAlign::alNone);
+  // The control the form is docked in, or null while it floats.
+  TWinControl* HostDockSite() const noexcept { return Parent(); }
+  void SetParent(TWinControl* parent) override;
+
+  // Raises EInvalidOperation "Cannot focus a disabled or invisible window"
+  // when the form itself is hidden or disabled.
+  void SetFocus() override;
+  // Puts the focus inside the form: on the control that last had it, else on
+  // the first control in tab order, else on the form.
+  void FocusContent();
+  TWinControl* ActiveControl() const noexcept { return activeControl_; }
+
+  bool DialogKey(const KeyPress& key) override;
+  void ScaleForDpi(int newDpi) override;
+
+  TNotifyEvent OnShow;
+
+  // Kept up to date by the controls inside the form.
+  void ControlFocused(TWinControl* control) noexcept { activeControl_ = control; }
+  void ControlDestroyed(TWinControl* control) noexcept;
+
+ protected:
+  void AfterConstruction() override;
+  void CreateParams(WindowParams& params) override;
+  void HandleCreated() override;
+  void WndProc(Message& message) override;
+  void Notification(TComponent& component) noexcept override;
+  void BeforeDestruction() noexcept override;
+
+ private:
+  bool TopLevel() const noexcept { return Parent() == nullptr; }
+  void ChangeFrame(bool child);
+  void PlaceForShow();
+  void LoadIcons();
+
+  bool loadLayout_ = true;
+  bool modal_ = false;
+  bool placed_ = false;
+  TModalResult modalResult_ = mrNone;
+  TWindowState windowState_ = TWindowState::wsNormal;
+  TPosition position_ = TPosition::poDefaultPosOnly;
+  TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
+  TWinControl* activeControl_ = nullptr;
+  HWND savedFocus_ = nullptr;
+  IconHandle bigIcon_;
+  IconHandle smallIcon_;
+};
+
+}  // namespace forms

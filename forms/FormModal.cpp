@@ -1,0 +1,103 @@
+// Showing a form modally: a nested message loop that keeps the rest of the
+// application disabled until the form has a modal result.
+
+#include <vector>
+
+#include "Application.h"
+#include "Exceptions.h"
+#include "Form.h"
+
+namespace forms {
+namespace {
+
+// Disables the thread's other visible top-level windows for its lifetime.
+class DisabledWindows {
+ public:
+  explicit DisabledWindows(HWND except) : except_(except) {
+    EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::Visit, reinterpret_cast<LPARAM>(this));
+  }
+  DisabledWindows(const DisabledWindows&) = delete;
+  DisabledWindows& operator=(const DisabledWindows&) = delete;
+  ~DisabledWindows() { Restore(); }
+
+  // Enables them again, in the reverse order.
+  void Restore() noexcept {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+      if (IsWindow(*it)) EnableWindow(*it, TRUE);
+    }
+    windows_.clear();
+  }
+
+ private:
+  static BOOL CALLBACK Visit(HWND window, LPARAM self) {
+    auto* disabled = reinterpret_cast<DisabledWindows*>(self);
+    if (window != disabled->except_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      disabled->windows_.push_back(window);
+    }
+    return TRUE;
+  }
+
+  HWND except_;
+  std::vector<HWND> windows_;
+};
+
+}  // namespace
+
+TModalResult TForm::ShowModal() {
+  if (!HandleAllocated() || !TopLevel() || modal_ || Visible() || !IsWindowEnabled(Handle())) {
+    throw EInvalidOperation(L"Cannot make a visible window modal");
+  }
+  const HWND self = Handle();
+  const HWND focus = GetFocus();
+  // On screen the dialog belongs to the window that opened it.
+  if (const HWND opener = GetActiveWindow(); opener && opener != self) {
+    SetWindowLongPtrW(self, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(GetAncestor(opener, GA_ROOT)));
+  }
+
+  const LifeWatch watch = Watch();
+  modal_ = true;
+  modalResult_ = mrNone;
+  TModalResult result = mrCancel;
+  {
+    DisabledWindows disabled(self);
+    try {
+      Show();
+      while (true) {
+        // A handler may have destroyed the form while the loop ran.
+        if (!watch.Alive() || !IsWindow(self)) break;
+        if (modalResult_ != mrNone) {
+          result = modalResult_;
+          break;
+        }
+        MSG msg;
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+          // The application is ending: end the dialog and let the outer loop see the quit too.
+          PostQuitMessage(static_cast<int>(msg.wParam));
+          break;
+        }
+        if (got == -1) break;
+        Application->ProcessMessage(msg);
+      }
+    } catch (...) {
+      disabled.Restore();
+      if (watch.Alive()) {
+        modal_ = false;
+        if (IsWindow(self)) SetVisible(false);
+      }
+      throw;
+    }
+    // Enable the others before hiding, so that activation goes back to the opener.
+    disabled.Restore();
+    if (watch.Alive() && IsWindow(self)) Hide();
+  }
+  if (focus && IsWindow(focus)) ::SetFocus(focus);
+  if (watch.Alive()) {
+    modal_ = false;
+    modalResult_ = result;
+  }
+  return result;
+}
+
+}  // namespace forms

@@ -1,0 +1,33 @@
+#pragma once
+// A static text. With AutoSize (the default) it takes the size its caption
+// needs in its font, so no caption is cut off at any density.
+
+#include "WinControl.h"
+
+namespace forms {
+
+class TLabel : public TWinControl {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+
+  explicit TLabel(TComponent* owner);
+
+  bool AutoSize() const noexcept { return autoSize_; }
+  void SetAutoSize(bool value);
+  // Sets the caption and, with AutoSize, the size.
+  void SetLabelCaption(std::wstring_view caption);
+
+  void Loaded() override;
+
+ protected:
+  void CreateParams(WindowParams& params) override;
+  void FontChanged() override;
+
+ private:
+  void AdjustSize();
+
+  bool autoSize_ = true;
+};
+
+}  // namespace forms

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace forms {
+
+// The system's text for an error code (GetLastError() by default).
+std::wstring SystemErrorMessage(DWORD code = GetLastError());
+
+}  // namespace forms

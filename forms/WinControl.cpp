@@ -1,0 +1,616 @@
+#include "WinControl.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <set>
+
+#include "Application.h"
+#include "Dpi.h"
+#include "Exceptions.h"
+#include "Form.h"
+#include "Screen.h"
+#include "ScopeExit.h"
+#include "SystemError.h"
+
+namespace forms {
+namespace {
+
+constexpr wchar_t kObjectProperty[] = L"forms.TWinControl";
+
+// Child-window identifiers start above the dialog manager's IDOK and IDCANCEL,
+// so that no control is mistaken for one of them.
+int NextControlId() {
+  static int next = 0;
+  next = (next + 1) % 30000;
+  return 1000 + next;
+}
+
+}  // namespace
+
+const ClassInfo TWinControl::StaticClass{L"TWinControl", &TComponent::StaticClass, nullptr,
+                                         &TWinControl::DescribeProperties};
+
+TWinControl::TWinControl(TComponent* owner) : TComponent(owner), dpi_(SystemDpi()) {
+  const int margin = ScaleFromDesign(3);
+  margins_ = {margin, margin, margin, margin};
+  font_.SetHeight(ScaleFromDesign(font_.Height()));
+  font_.OnChange = [this] {
+    parentFont_ = false;
+    FontChanged();
+  };
+}
+
+TWinControl::~TWinControl() = default;
+
+TWinControl* TWinControl::FromHandle(HWND window) noexcept {
+  return window ? static_cast<TWinControl*>(GetPropW(window, kObjectProperty)) : nullptr;
+}
+
+TWinControl* TWinControl::Controls(int index) const {
+  if (index < 0 || index >= ControlCount()) throw Exception(L"Control index out of range");
+  return controls_[static_cast<size_t>(index)];
+}
+
+TForm* TWinControl::ParentForm() const noexcept {
+  for (const TWinControl* c = this; c; c = c->parent_) {
+    if (c->InheritsFrom(TForm::StaticClass)) return const_cast<TForm*>(static_cast<const TForm*>(c));
+  }
+  return nullptr;
+}
+
+// --- the parent tree ---------------------------------------------------------
+
+void TWinControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  for (TWinControl* p = parent; p; p = p->parent_) {
+    if (p == this) throw EInvalidOperation(L"A control cannot be placed inside itself");
+  }
+  if (TWinControl* old = parent_) {
+    std::erase(old->controls_, this);
+    parent_ = nullptr;
+    old->ControlListChanged();
+    if (align_ != TAlign::alNone) old->Realign();
+  }
+  if (!parent) {
+    // A child window cannot exist without its parent.
+    if (handle_ && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) DestroyHandle();
+    return;
+  }
+  parent_ = parent;
+  parent->controls_.push_back(this);
+  if (dpi_ != parent->dpi_) ScaleForDpi(parent->dpi_);
+  if (parentFont_) ApplyParentFont();
+  if (parentColor_) ApplyParentColor();
+  if (handle_ && parent->handle_) {
+    ::SetParent(handle_, parent->handle_);
+  } else if (parent->handle_) {
+    CreateHandle();
+  }
+  parent->ControlListChanged();
+  if (align_ != TAlign::alNone) parent->Realign();
+}
+
+// --- the window -------------------------------------------------------------
+
+void TWinControl::CreateParams(WindowParams& params) {
+  params.className = L"forms.Control";
+  params.style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  if (parent_) params.style |= WS_CHILD;
+  if (visible_) params.style |= WS_VISIBLE;
+  if (!enabled_) params.style |= WS_DISABLED;
+  if (tabStop_) params.style |= WS_TABSTOP;
+  params.parent = parent_ ? parent_->handle_ : nullptr;
+  params.x = Left();
+  params.y = Top();
+  params.width = Width();
+  params.height = Height();
+  params.caption = caption_;
+}
+
+void TWinControl::CreateHandle() {
+  if (handle_) return;
+  WindowParams params;
+  CreateParams(params);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const auto menu = (params.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
+  HWND window = nullptr;
+  if (params.standardControl) {
+    window = CreateWindowExW(params.exStyle, params.className.c_str(), params.caption.c_str(), params.style, params.x,
+                             params.y, params.width, params.height, params.parent, menu, instance, nullptr);
+    if (window) {
+      Attach(window);
+      SetWindowSubclass(window, StandardControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+      subclassed_ = true;
+    }
+  } else {
+    static std::set<std::wstring> registered;
+    if (!registered.contains(params.className)) {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof wc;
+      wc.style = params.classStyle;
+      wc.lpfnWndProc = OwnClassProc;
+      wc.hInstance = instance;
+      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+      wc.lpszClassName = params.className.c_str();
+      if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw Exception(L"Cannot register the window class " + params.className + L": " + SystemErrorMessage());
+      }
+      registered.insert(params.className);
+    }
+    // OwnClassProc attaches the object on WM_NCCREATE.
+    window = CreateWindowExW(params.exStyle, params.className.c_str(), params.caption.c_str(), params.style, params.x,
+                             params.y, params.width, params.height, params.parent, menu, instance, this);
+  }
+  if (!window || handle_ != window) {
+    const std::wstring reason = SystemErrorMessage();
+    if (window) DestroyWindow(window);
+    throw Exception(L"Cannot create a window of class " + params.className + L": " + reason);
+  }
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
+  UpdateBoundsFromWindow();
+  for (TWinControl* child : std::vector<TWinControl*>(controls_)) {
+    if (!child->handle_) child->CreateHandle();
+  }
+  HandleCreated();
+  Realign();
+}
+
+void TWinControl::DestroyHandle() noexcept {
+  if (handle_) DestroyWindow(handle_);
+  // WM_NCDESTROY detaches; if the window was already gone, forget it here.
+  if (handle_) Detach();
+}
+
+void TWinControl::Attach(HWND window) noexcept {
+  handle_ = window;
+  SetPropW(window, kObjectProperty, this);
+}
+
+void TWinControl::Detach() noexcept {
+  if (!handle_) return;
+  RemovePropW(handle_, kObjectProperty);
+  if (subclassed_) RemoveWindowSubclass(handle_, StandardControlProc, 0);
+  subclassed_ = false;
+  handle_ = nullptr;
+}
+
+LRESULT CALLBACK TWinControl::OwnClassProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TWinControl* self = nullptr;
+  if (msg == WM_NCCREATE) {
+    self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    if (self) self->Attach(window);
+  } else {
+    self = FromHandle(window);
+  }
+  if (!self) return DefWindowProcW(window, msg, wParam, lParam);
+  return self->Dispatch(window, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TWinControl::StandardControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                                  DWORD_PTR data) {
+  auto* self = reinterpret_cast<TWinControl*>(data);
+  if (!self || self->handle_ != window) return DefSubclassProc(window, msg, wParam, lParam);
+  return self->Dispatch(window, msg, wParam, lParam);
+}
+
+LRESULT TWinControl::Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCDESTROY) {
+    // The last message: let the default handling run with the saved
+    // handle, then the object no longer has a window.
+    const bool subclassed = subclassed_;
+    Detach();
+    return subclassed ? DefSubclassProc(window, msg, wParam, lParam) : DefWindowProcW(window, msg, wParam, lParam);
+  }
+  Message message{msg, wParam, lParam, 0};
+  // The one exception boundary: nothing a handler throws reaches Windows.
+  try {
+    WndProc(message);
+  } catch (...) {
+    Application->HandleException(std::current_exception());
+  }
+  return message.result;
+}
+
+void TWinControl::DefaultHandler(Message& message) {
+  HWND window = handle_;
+  if (!window) return;
+  message.result = subclassed_ ? DefSubclassProc(window, message.msg, message.wParam, message.lParam)
+                               : DefWindowProcW(window, message.msg, message.wParam, message.lParam);
+}
+
+void TWinControl::WndProc(Message& message) {
+  switch (message.msg) {
+    case WM_COMMAND:
+      if (message.lParam) {
+        TWinControl* child = FromHandle(reinterpret_cast<HWND>(message.lParam));
+        if (child && child != this && child->HandleNotification(message)) return;
+      }
+      break;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(message.lParam);
+      TWinControl* child = header ? FromHandle(header->hwndFrom) : nullptr;
+      if (child && child != this && child->HandleNotification(message)) return;
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.lParam);
+      TWinControl* child = (message.wParam && item) ? FromHandle(item->hwndItem) : nullptr;
+      if (child && child != this && child->HandleNotification(message)) return;
+      break;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX: {
+      TWinControl* child = FromHandle(reinterpret_cast<HWND>(message.lParam));
+      if (child && child != this && child->HandleNotification(message)) return;
+      break;
+    }
+    case WM_SETCURSOR:
+      if (Screen->Cursor() != crDefault) {
+        ::SetCursor(Screen->CursorHandle());
+        message.result = TRUE;
+        return;
+      }
+      break;
+    case WM_ERASEBKGND:
+      if (!subclassed_) {
+        EraseBackground(reinterpret_cast<HDC>(message.wParam));
+        message.result = 1;
+        return;
+      }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      UpdateBoundsFromWindow();
+      break;
+    case WM_SIZE:
+      if (!subclassed_) {
+        DefaultHandler(message);
+        Realign();
+        return;
+      }
+      break;
+    case WM_SETFOCUS:
+      for (TWinControl* p = parent_; p; p = p->parent_) {
+        if (p->InheritsFrom(TForm::StaticClass)) {
+          static_cast<TForm*>(p)->ControlFocused(this);
+          break;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  DefaultHandler(message);
+}
+
+bool TWinControl::HandleNotification(Message& message) {
+  switch (message.msg) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX: {
+      const HDC dc = reinterpret_cast<HDC>(message.wParam);
+      SetTextColor(dc, ColorToRgb(font_.Color()));
+      SetBkColor(dc, ColorToRgb(color_));
+      message.result = reinterpret_cast<LRESULT>(BackgroundBrush());
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TWinControl::UpdateBoundsFromWindow() {
+  if (!handle_) return;
+  RECT rect;
+  if (!GetWindowRect(handle_, &rect)) return;
+  if (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD) {
+    MapWindowPoints(HWND_DESKTOP, GetParent(handle_), reinterpret_cast<POINT*>(&rect), 2);
+  }
+  bounds_ = rect;
+}
+
+void TWinControl::PlaceWindow() {
+  if (handle_) {
+    SetWindowPos(handle_, nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// --- geometry and alignment -----------------------------------------------------
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  const RECT wanted{left, top, left + std::max(0, width), top + std::max(0, height)};
+  if (EqualRect(&wanted, &bounds_)) return;
+  bounds_ = wanted;
+  PlaceWindow();
+  if (parent_ && align_ != TAlign::alNone) parent_->Realign();
+}
+
+int TWinControl::ClientWidth() const {
+  RECT rect;
+  if (handle_ && GetClientRect(handle_, &rect)) return rect.right;
+  return Width();
+}
+
+int TWinControl::ClientHeight() const {
+  RECT rect;
+  if (handle_ && GetClientRect(handle_, &rect)) return rect.bottom;
+  return Height();
+}
+
+void TWinControl::SetClientWidth(int width) { SetWidth(width + (Width() - ClientWidth())); }
+
+void TWinControl::SetClientHeight(int height) { SetHeight(height + (Height() - ClientHeight())); }
+
+void TWinControl::SetAlign(TAlign align) {
+  if (align == align_) return;
+  align_ = align;
+  if (parent_) parent_->Realign();
+}
+
+void TWinControl::SetAlignWithMargins(bool value) {
+  if (value == alignWithMargins_) return;
+  alignWithMargins_ = value;
+  if (parent_ && align_ != TAlign::alNone) parent_->Realign();
+}
+
+void TWinControl::SetMargins(const TMargins& margins) {
+  margins_ = margins;
+  if (parent_ && align_ != TAlign::alNone && alignWithMargins_) parent_->Realign();
+}
+
+void TWinControl::Realign() {
+  if (!handle_ || aligning_ || Destroying()) return;
+  aligning_ = true;
+  ScopeExit done([this] { aligning_ = false; });
+  AlignControls();
+}
+
+RECT TWinControl::AlignArea() const {
+  RECT area{0, 0, 0, 0};
+  if (handle_) GetClientRect(handle_, &area);
+  return area;
+}
+
+void TWinControl::AlignControls() {
+  RECT area = AlignArea();
+  constexpr TAlign order[] = {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient};
+  for (const TAlign which : order) {
+    for (TWinControl* c : std::vector<TWinControl*>(controls_)) {
+      if (c->align_ != which || !c->visible_) continue;
+      const TMargins m = c->alignWithMargins_ ? c->margins_ : TMargins{0, 0, 0, 0};
+      const int w = c->Width();
+      const int h = c->Height();
+      RECT r{};
+      switch (which) {
+        case TAlign::alTop:
+          r = {area.left + m.Left, area.top + m.Top, area.right - m.Right, area.top + m.Top + h};
+          area.top = r.bottom + m.Bottom;
+          break;
+        case TAlign::alBottom:
+          r = {area.left + m.Left, area.bottom - m.Bottom - h, area.right - m.Right, area.bottom - m.Bottom};
+          area.bottom = r.top - m.Top;
+          break;
+        case TAlign::alLeft:
+          r = {area.left + m.Left, area.top + m.Top, area.left + m.Left + w, area.bottom - m.Bottom};
+          area.left = r.right + m.Right;
+          break;
+        case TAlign::alRight:
+          r = {area.right - m.Right - w, area.top + m.Top, area.right - m.Right, area.bottom - m.Bottom};
+          area.right = r.left - m.Left;
+          break;
+        case TAlign::alClient:
+          r = {area.left + m.Left, area.top + m.Top, area.right - m.Right, area.bottom - m.Bottom};
+          break;
+        case TAlign::alNone:
+          break;
+      }
+      c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+  }
+}
+
+// --- state --------------------------------------------------------------------------
+
+void TWinControl::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (handle_) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+  if (parent_ && align_ != TAlign::alNone) parent_->Realign();
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (handle_) EnableWindow(handle_, enabled);
+}
+
+std::wstring TWinControl::Caption() const {
+  if (!handle_) return caption_;
+  const int length = GetWindowTextLengthW(handle_);
+  std::wstring text(static_cast<size_t>(std::max(0, length)) + 1, L'\0');
+  const int copied = GetWindowTextW(handle_, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(0, copied)));
+  return text;
+}
+
+void TWinControl::SetCaption(std::wstring_view caption) {
+  caption_ = caption;
+  if (handle_) SetWindowTextW(handle_, caption_.c_str());
+}
+
+void TWinControl::SetColor(TColor color) {
+  parentColor_ = false;
+  if (color == color_) return;
+  color_ = color;
+  ColorChanged();
+}
+
+void TWinControl::SetParentColor(bool value) {
+  parentColor_ = value;
+  if (value) ApplyParentColor();
+}
+
+void TWinControl::ApplyParentColor() {
+  if (!parent_ || parent_->color_ == color_) return;
+  color_ = parent_->color_;
+  ColorChanged();
+}
+
+void TWinControl::ColorChanged() {
+  Invalidate();
+  for (TWinControl* child : controls_) {
+    if (child->parentColor_) child->ApplyParentColor();
+  }
+}
+
+void TWinControl::SetParentFont(bool value) {
+  parentFont_ = value;
+  if (value) ApplyParentFont();
+}
+
+void TWinControl::ApplyParentFont() {
+  if (!parent_) return;
+  font_.Assign(parent_->font_);
+  // Assign reports a change, which would turn ParentFont off.
+  parentFont_ = true;
+}
+
+void TWinControl::FontChanged() {
+  if (handle_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+  for (TWinControl* child : controls_) {
+    if (child->parentFont_) child->ApplyParentFont();
+  }
+}
+
+HBRUSH TWinControl::BackgroundBrush() {
+  if ((color_ & clSysColor) == clSysColor && color_ != clNone) return GetSysColorBrush(color_ & 0xFF);
+  if (!brush_ || brushColor_ != color_) {
+    brush_ = BrushHandle(CreateSolidBrush(ColorToRgb(color_)));
+    brushColor_ = color_;
+  }
+  return brush_.Get();
+}
+
+void TWinControl::EraseBackground(HDC dc) {
+  RECT rect;
+  GetClientRect(handle_, &rect);
+  FillRect(dc, &rect, BackgroundBrush());
+}
+
+void TWinControl::SetTabOrder(int order) {
+  tabOrder_ = order;
+  if (parent_) parent_->UpdateTabOrder();
+}
+
+void TWinControl::SetTabStop(bool value) {
+  tabStop_ = value;
+  if (handle_) {
+    const LONG style = GetWindowLongW(handle_, GWL_STYLE);
+    SetWindowLongW(handle_, GWL_STYLE, value ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+  }
+}
+
+void TWinControl::UpdateTabOrder() {
+  std::vector<TWinControl*> ordered(controls_);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const TWinControl* a, const TWinControl* b) {
+    const unsigned ka = static_cast<unsigned>(a->tabOrder_);  // -1 (no tab order) sorts last
+    const unsigned kb = static_cast<unsigned>(b->tabOrder_);
+    return ka < kb;
+  });
+  HWND previous = HWND_TOP;
+  for (TWinControl* c : ordered) {
+    if (!c->handle_) continue;
+    SetWindowPos(c->handle_, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    previous = c->handle_;
+  }
+}
+
+// --- focus and painting -------------------------------------------------------------
+
+bool TWinControl::CanFocus() const {
+  if (!handle_) return false;
+  for (const TWinControl* c = this; c; c = c->parent_) {
+    if (!c->visible_ || !c->enabled_) return false;
+  }
+  return true;
+}
+
+bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+
+void TWinControl::SetFocus() {
+  if (!CanFocus()) throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
+  ::SetFocus(handle_);
+}
+
+void TWinControl::BringToFront() {
+  if (handle_) SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TWinControl::Invalidate() {
+  if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+// --- density ---------------------------------------------------------------------------
+
+int TWinControl::ScaleFromDesign(int value) const { return ScaleBetween(value, kDesignDpi, dpi_); }
+
+void TWinControl::ScaleForDpi(int newDpi) {
+  if (newDpi == dpi_ || newDpi <= 0) return;
+  const int oldDpi = dpi_;
+  dpi_ = newDpi;
+  const auto scale = [&](int value) { return ScaleBetween(value, oldDpi, newDpi); };
+  margins_ = {scale(margins_.Left), scale(margins_.Top), scale(margins_.Right), scale(margins_.Bottom)};
+  if (parentFont_ && parent_) {
+    ApplyParentFont();
+  } else {
+    font_.SetHeight(scale(font_.Height()));
+    parentFont_ = false;
+  }
+  if (parent_) {
+    bounds_ = {scale(Left()), scale(Top()), scale(Left()) + scale(Width()), scale(Top()) + scale(Height())};
+    PlaceWindow();
+  }
+  for (TWinControl* child : std::vector<TWinControl*>(controls_)) child->ScaleForDpi(newDpi);
+  Realign();
+}
+
+void TWinControl::Loaded() {
+  UpdateTabOrder();
+  Realign();
+}
+
+bool TWinControl::DialogKey(const KeyPress&) { return false; }
+
+// --- teardown ------------------------------------------------------------------------
+
+void TWinControl::BeforeDestruction() noexcept {
+  // Owned components go first; many of them are this control's children.
+  TComponent::BeforeDestruction();
+  // Children that others own go with their parent window.
+  while (!controls_.empty()) {
+    TWinControl* child = controls_.back();
+    if (TComponent* owner = child->Owner(); owner && owner->IndexOfComponent(*child) >= 0) {
+      owner->DestroyComponent(*child);
+    } else {
+      child->SetParent(nullptr);
+    }
+    std::erase(controls_, child);
+  }
+  for (TWinControl* p = parent_; p; p = p->parent_) {
+    if (p->InheritsFrom(TForm::StaticClass)) static_cast<TForm*>(p)->ControlDestroyed(this);
+  }
+  if (TWinControl* parent = parent_) {
+    std::erase(parent->controls_, this);
+    parent_ = nullptr;
+    if (!parent->Destroying()) {
+      parent->ControlListChanged();
+      if (align_ != TAlign::alNone) parent->Realign();
+    }
+  }
+  DestroyHandle();
+}
+
+}  // namespace forms

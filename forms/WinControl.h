@@ -1,0 +1,222 @@
+#pragma once
+// A component with a window: its place in the parent tree, geometry,
+// alignment, font and colour, focus, and the window procedure.
+//
+// The window procedure is the one place where messages meet objects, and the
+// one boundary for exceptions: whatever a handler lets escape goes to the
+// application's default handler there, and the message counts as handled.
+// Windows of the library's own classes find their object through the
+// creation parameters; standard controls are subclassed. Notifications a
+// parent receives from a child (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
+// WM_DRAWITEM) go back to the child's object.
+//
+// A handler may destroy the very control whose message is being handled, so
+// code that calls out to handlers checks a LifeWatch before touching `this`
+// again.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Component.h"
+#include "Font.h"
+#include "Handles.h"
+#include "Types.h"
+
+namespace forms {
+
+class TForm;
+
+struct Message {
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result = 0;
+};
+
+struct KeyPress {
+  UINT key;  // virtual-key code
+  bool ctrl;
+  bool shift;
+  bool alt;
+};
+
+// What a control asks for when its window is created.
+struct WindowParams {
+  std::wstring className;
+  bool standardControl = false;  // a system class: subclassed after creation
+  UINT classStyle = CS_DBLCLKS;  // for the library's own classes
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;  // parent, or owner of a top-level window
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::wstring caption;
+};
+
+class TWinControl : public TComponent {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  // The layout properties every control has (WinControlProperties.cpp).
+  static void DescribeProperties(PropertyTable& table);
+
+  // The window; a control gets it when it gets a parent, a form when it is built.
+  HWND Handle() const noexcept { return handle_; }
+  bool HandleAllocated() const noexcept { return handle_ != nullptr; }
+  // The object of one of this library's windows, or null.
+  static TWinControl* FromHandle(HWND window) noexcept;
+
+  TWinControl* Parent() const noexcept { return parent_; }
+  virtual void SetParent(TWinControl* parent);
+  int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
+  TWinControl* Controls(int index) const;
+  // The form this control lives in (itself for a top-level form), or null.
+  TForm* ParentForm() const noexcept;
+
+  // Geometry in device pixels, relative to the parent's client area (to the
+  // screen for a top-level window).
+  int Left() const noexcept { return bounds_.left; }
+  int Top() const noexcept { return bounds_.top; }
+  int Width() const noexcept { return bounds_.right - bounds_.left; }
+  int Height() const noexcept { return bounds_.bottom - bounds_.top; }
+  RECT BoundsRect() const noexcept { return bounds_; }
+  void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  virtual int ClientWidth() const;
+  virtual int ClientHeight() const;
+  virtual void SetClientWidth(int width);
+  virtual void SetClientHeight(int height);
+
+  TAlign Align() const noexcept { return align_; }
+  void SetAlign(TAlign align);
+  bool AlignWithMargins() const noexcept { return alignWithMargins_; }
+  void SetAlignWithMargins(bool value);
+  const TMargins& Margins() const noexcept { return margins_; }
+  void SetMargins(const TMargins& margins);
+  // Lays out the aligned children again.
+  void Realign();
+
+  bool Visible() const noexcept { return visible_; }
+  virtual void SetVisible(bool visible);
+  bool Enabled() const noexcept { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  // The window text: a form's or label's caption, a button's caption, an edit's text.
+  std::wstring Caption() const;
+  void SetCaption(std::wstring_view caption);
+
+  TColor Color() const noexcept { return color_; }
+  void SetColor(TColor color);
+  bool ParentColor() const noexcept { return parentColor_; }
+  void SetParentColor(bool value);
+
+  TFont& Font() noexcept { return font_; }
+  const TFont& Font() const noexcept { return font_; }
+  bool ParentFont() const noexcept { return parentFont_; }
+  void SetParentFont(bool value);
+
+  int TabOrder() const noexcept { return tabOrder_; }
+  void SetTabOrder(int order);
+  bool TabStop() const noexcept { return tabStop_; }
+  void SetTabStop(bool value);
+  // Orders the children's windows by tab order (the dialog manager's Tab key follows window order).
+  void UpdateTabOrder();
+
+  // True when this control and all its parents are visible and enabled.
+  bool CanFocus() const;
+  bool Focused() const;
+  virtual void SetFocus();
+  void BringToFront();
+  void Invalidate();
+
+  int Dpi() const noexcept { return dpi_; }
+  // A figure given at 96 DPI, at this control's density.
+  int ScaleFromDesign(int value) const;
+  // Moves this control and its children to another density: geometry,
+  // margins and fonts are scaled.
+  virtual void ScaleForDpi(int newDpi);
+
+  // Called once the layout that built this control is fully loaded.
+  virtual void Loaded();
+
+  // The form offers each key press to the controls before the focused one sees
+  // it; a control that acts on it returns true and the key goes no further.
+  virtual bool DialogKey(const KeyPress& key);
+
+ protected:
+  virtual void CreateParams(WindowParams& params);
+  void CreateHandle();
+  void DestroyHandle() noexcept;
+  // The window exists and has every setting applied.
+  virtual void HandleCreated() {}
+
+  virtual void WndProc(Message& message);
+  void DefaultHandler(Message& message);
+  // A notification that the parent received from this control's window.
+  virtual bool HandleNotification(Message& message);
+  // Where aligned children go, in client coordinates.
+  virtual RECT AlignArea() const;
+  virtual void AlignControls();
+  virtual void FontChanged();
+  virtual void ColorChanged();
+  // A child was added or removed.
+  virtual void ControlListChanged() {}
+
+  HBRUSH BackgroundBrush();
+  void EraseBackground(HDC dc);
+  void SetBoundsField(const RECT& bounds) noexcept { bounds_ = bounds; }
+  void SetDpiField(int dpi) noexcept { dpi_ = dpi; }
+  void SetVisibleField(bool visible) noexcept { visible_ = visible; }
+  // Reads the window's position back into the stored bounds.
+  void UpdateBoundsFromWindow();
+
+  void BeforeDestruction() noexcept override;
+
+ private:
+  static LRESULT CALLBACK OwnClassProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK StandardControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                              DWORD_PTR data);
+  LRESULT Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  void Attach(HWND window) noexcept;
+  void Detach() noexcept;
+  void ApplyParentFont();
+  void ApplyParentColor();
+  void PlaceWindow();
+
+  HWND handle_ = nullptr;
+  bool subclassed_ = false;
+  TWinControl* parent_ = nullptr;
+  std::vector<TWinControl*> controls_;
+  RECT bounds_{0, 0, 0, 0};
+  TAlign align_ = TAlign::alNone;
+  bool alignWithMargins_ = false;
+  TMargins margins_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  std::wstring caption_;
+  TColor color_ = clBtnFace;
+  bool parentColor_ = false;
+  TFont font_;
+  bool parentFont_ = true;
+  int tabOrder_ = -1;
+  bool tabStop_ = false;
+  int dpi_;
+  bool aligning_ = false;
+  BrushHandle brush_;
+  TColor brushColor_ = clNone;
+};
+
+}  // namespace forms
