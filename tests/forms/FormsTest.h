@@ -1,0 +1,33 @@
+#pragma once
+// The fixture of the library's window tests: every test leaves no form and
+// no scheduled action behind.
+
+#include <gtest/gtest.h>
+
+#include "forms/Application.h"
+#include "forms/Exceptions.h"
+#include "forms/Screen.h"
+#include "tests/support/Pump.h"
+#include "TestForms.h"
+
+namespace forms_test {
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    testing_support::Pump();
+    testing_support::CancelPending();
+    EXPECT_EQ(forms::Screen->CustomFormCount(), 0) << "a test left a form behind";
+    EXPECT_EQ(forms::Screen->Cursor(), forms::crDefault);
+    forms::Screen->SetCursor(forms::crDefault);
+    forms::Application->OnException = nullptr;
+  }
+};
+
+template <class T>
+Owned<T> MakeForm() {
+  auto form = MakeUnowned<T>();
+  return form;
+}
+
+}  // namespace forms_test

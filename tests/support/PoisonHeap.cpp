@@ -1,0 +1,54 @@
+// Replaces operator new and delete in the test executables so that memory
+// that was freed is filled with 0xDD and kept out of use for a while. Code
+// that touches a destroyed object then reads garbage pointers and crashes at
+// once, instead of quietly working on memory that happens to look alive.
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kHeader = 16;
+constexpr std::size_t kQuarantine = 8192;
+
+void* quarantine[kQuarantine];
+std::size_t next = 0;
+
+void* Allocate(std::size_t size) noexcept {
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (!block) return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  return block + kHeader;
+}
+
+void Release(void* pointer) noexcept {
+  if (!pointer) return;
+  unsigned char* block = static_cast<unsigned char*>(pointer) - kHeader;
+  std::size_t size;
+  std::memcpy(&size, block, sizeof size);
+  std::memset(pointer, 0xDD, size);
+  std::free(quarantine[next]);
+  quarantine[next] = block;
+  next = (next + 1) % kQuarantine;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }

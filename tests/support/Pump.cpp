@@ -1,0 +1,235 @@
+#include "Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "forms/Application.h"
+#include "forms/Screen.h"
+
+namespace testing_support {
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // A test that ends the application reads the quit itself; keep it.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    forms::Application->ProcessMessage(msg);
+  }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeoutMilliseconds);
+  while (true) {
+    Pump();
+    if (done()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return done();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)),
+                              QS_ALLINPUT);
+  }
+}
+
+void PumpFor(int milliseconds) {
+  PumpUntil([] { return false; }, milliseconds);
+}
+
+// --- actions run from inside nested loops ---------------------------------------------
+
+namespace {
+
+struct Pending {
+  std::function<bool()> ready;
+  std::function<void()> action;
+  ULONGLONG deadline;
+};
+
+std::vector<std::shared_ptr<Pending>>& PendingList() {
+  static std::vector<std::shared_ptr<Pending>> list;
+  return list;
+}
+
+UINT_PTR timer = 0;
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  auto& list = PendingList();
+  for (size_t i = 0; i < list.size();) {
+    std::shared_ptr<Pending> item = list[i];
+    bool ready = false;
+    try {
+      ready = item->ready();
+    } catch (...) {
+      ready = false;
+    }
+    if (!ready && GetTickCount64() < item->deadline) {
+      ++i;
+      continue;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!ready) {
+      ADD_FAILURE() << "a scheduled test action never became ready";
+      continue;
+    }
+    // The action may run a loop of its own, in which this timer fires again.
+    try {
+      item->action();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "a scheduled test action threw: " << e.what();
+    }
+    i = 0;
+  }
+  if (list.empty() && timer) {
+    KillTimer(nullptr, timer);
+    timer = 0;
+  }
+}
+
+}  // namespace
+
+void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMilliseconds) {
+  PendingList().push_back(std::make_shared<Pending>(
+      Pending{std::move(ready), std::move(action), GetTickCount64() + static_cast<ULONGLONG>(timeoutMilliseconds)}));
+  if (!timer) timer = SetTimer(nullptr, 0, 10, Tick);
+}
+
+bool NothingPending() { return PendingList().empty(); }
+
+void CancelPending() {
+  PendingList().clear();
+  if (timer) {
+    KillTimer(nullptr, timer);
+    timer = 0;
+  }
+}
+
+forms::TForm* ModalForm() {
+  for (int i = 0; i < forms::Screen->CustomFormCount(); ++i) {
+    forms::TForm* form = forms::Screen->CustomForms(i);
+    if (form->Modal() && form->HandleAllocated() && IsWindowVisible(form->Handle())) return form;
+  }
+  return nullptr;
+}
+
+// --- input ------------------------------------------------------------------------------
+
+namespace {
+
+// Real input reaches only windows that are shown and enabled, with every parent.
+bool TakesInput(HWND window) {
+  if (!IsWindow(window) || !IsWindowVisible(window)) return false;
+  for (HWND w = window; w; w = GetParent(w)) {
+    if (!IsWindowEnabled(w)) return false;
+    if (!(GetWindowLongW(w, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Click(HWND window) {
+  if (!TakesInput(window)) return;
+  RECT rect;
+  GetClientRect(window, &rect);
+  const LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, at);
+  Pump();
+}
+
+void Click(const forms::TWinControl& control) { Click(control.Handle()); }
+
+void ClickCloseBox(const forms::TForm& form) {
+  if (!TakesInput(form.Handle())) return;
+  SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump();
+}
+
+void PressKey(UINT key, bool ctrl, bool shift) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  BYTE saved[256];
+  std::copy(std::begin(state), std::end(state), std::begin(saved));
+  state[VK_CONTROL] = ctrl ? 0x80 : 0;
+  state[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(state);
+  const HWND target = GetFocus();
+  if (target) {
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    Pump();
+  }
+  SetKeyboardState(saved);
+}
+
+void TypeText(const std::wstring& text) {
+  const HWND target = GetFocus();
+  if (!target) return;
+  for (wchar_t c : text) SendMessageW(target, WM_CHAR, c, 1);
+  Pump();
+}
+
+// --- message boxes ----------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<std::vector<MessageBoxSeen>> seen;
+std::vector<HWND> answered;
+UINT_PTR boxTimer = 0;
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+BOOL CALLBACK CollectText(HWND child, LPARAM out) {
+  wchar_t cls[32];
+  GetClassNameW(child, cls, 32);
+  if (lstrcmpiW(cls, L"Static") == 0 && !(GetWindowLongW(child, GWL_STYLE) & SS_ICON)) {
+    auto* text = reinterpret_cast<std::wstring*>(out);
+    const std::wstring piece = TextOf(child);
+    if (!piece.empty()) *text += (text->empty() ? L"" : L"\n") + piece;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CloseBoxes(HWND window, LPARAM) {
+  wchar_t cls[32];
+  GetClassNameW(window, cls, 32);
+  const bool alreadyAnswered = std::find(answered.begin(), answered.end(), window) != answered.end();
+  if (lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(window) && !alreadyAnswered) {
+    MessageBoxSeen box{TextOf(window), L""};
+    EnumChildWindows(window, CollectText, reinterpret_cast<LPARAM>(&box.text));
+    if (seen) seen->push_back(box);
+    answered.push_back(window);
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+  }
+  return TRUE;
+}
+
+void CALLBACK WatchBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  std::erase_if(answered, [](HWND w) { return !IsWindow(w); });
+  EnumThreadWindows(GetCurrentThreadId(), CloseBoxes, 0);
+}
+
+}  // namespace
+
+MessageBoxWatcher::MessageBoxWatcher() {
+  seen = std::make_unique<std::vector<MessageBoxSeen>>();
+  answered.clear();
+  boxTimer = SetTimer(nullptr, 0, 20, WatchBoxes);
+}
+
+MessageBoxWatcher::~MessageBoxWatcher() {
+  KillTimer(nullptr, boxTimer);
+  boxTimer = 0;
+  seen.reset();
+}
+
+const std::vector<MessageBoxSeen>& MessageBoxWatcher::Seen() const { return *seen; }
+
+}  // namespace testing_support

@@ -1,0 +1,60 @@
+#pragma once
+// Message-loop helpers for tests that drive real windows in-process.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/Form.h"
+
+namespace testing_support {
+
+// Handles every waiting message, as the application's loop would.
+void Pump();
+// Handles messages for a while.
+void PumpFor(int milliseconds);
+// Handles messages until `done` holds or the time is up; returns done().
+bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds = 5000);
+
+// Runs `action` from inside whichever message loop is running (a modal
+// loop, a message box) as soon as `ready` holds. A test schedules the answer
+// to a modal dialog this way before it opens the dialog. If `ready` does not
+// hold in time, the test fails.
+void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMilliseconds = 5000);
+// True when nothing scheduled with WhenReady is still waiting.
+bool NothingPending();
+// Forgets everything still waiting (called between tests).
+void CancelPending();
+
+// The visible modal form, or null.
+forms::TForm* ModalForm();
+
+// Real mouse messages: press and release the left button at the centre of a
+// window, as a click there would.
+void Click(HWND window);
+void Click(const forms::TWinControl& control);
+// The title-bar close box: what Windows sends when the user clicks it.
+void ClickCloseBox(const forms::TForm& form);
+// A key press (WM_KEYDOWN and WM_KEYUP posted to the focused window and
+// handled through the application's loop), with modifiers held.
+void PressKey(UINT key, bool ctrl = false, bool shift = false);
+// Types text into the focused window as WM_CHAR messages.
+void TypeText(const std::wstring& text);
+
+// Message boxes that appeared while a watcher lived: each is read and closed.
+struct MessageBoxSeen {
+  std::wstring title;
+  std::wstring text;
+};
+class MessageBoxWatcher {
+ public:
+  MessageBoxWatcher();
+  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+  ~MessageBoxWatcher();
+  const std::vector<MessageBoxSeen>& Seen() const;
+};
+
+}  // namespace testing_support
