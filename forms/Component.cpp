@@ -61,10 +61,13 @@ int TComponent::IndexOfComponent(const TComponent& component) const noexcept {
 
 void TComponent::InsertComponent(Owned<TComponent> component) {
   if (!component) return;
-  if (component->owner_ != this) throw EInvalidOperation(L"The component was built for another owner");
+  if (component->owner_ && component->owner_ != this) {
+    throw EInvalidOperation(L"The component belongs to another owner");
+  }
   if (!component->Name().empty() && FindComponent(component->Name())) {
     throw Exception(L"A component named " + component->Name() + L" already exists");
   }
+  component->owner_ = this;
   components_.push_back(std::move(component));
 }
 

@@ -86,7 +86,7 @@ class TComponent : public TObject {
   // Position of an owned component in the owned list, or -1.
   int IndexOfComponent(const TComponent& component) const noexcept;
 
-  // Takes ownership of a component that has no owner yet and was built for this owner.
+  // Takes ownership of a component that was built for this owner, or has no owner.
   void InsertComponent(Owned<TComponent> component);
   // Hands an owned component back to the caller.
   Owned<TComponent> ExtractComponent(TComponent& component);

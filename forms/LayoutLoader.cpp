@@ -32,7 +32,6 @@ class Loader final : public LoadContext {
       const LayoutBlock& block = layout_.blocks[i];
       const ClassInfo* type = FindComponentClass(block.type);
       if (!type || !type->construct) Fail(block.line, L"unknown component type " + block.type);
-      if (SameName(block.name, root.name)) Fail(block.line, L"duplicate component name " + block.name);
 
       TComponent* holder = SameName(block.parent, root.name) ? &form_ : form_.FindComponent(block.parent);
       if (!holder || !holder->InheritsFrom(TWinControl::StaticClass)) {

@@ -439,6 +439,7 @@ std::wstring TWinControl::Caption() const {
 void TWinControl::SetCaption(std::wstring_view caption) {
   caption_ = caption;
   if (handle_) SetWindowTextW(handle_, caption_.c_str());
+  CaptionChanged();
 }
 
 void TWinControl::SetColor(TColor color) {

@@ -172,6 +172,7 @@ class TWinControl : public TComponent {
   virtual void AlignControls();
   virtual void FontChanged();
   virtual void ColorChanged();
+  virtual void CaptionChanged() {}
   // A child was added or removed.
   virtual void ControlListChanged() {}
 

@@ -72,7 +72,7 @@ stop_display() {
 # One prefix per screen density, all inside the build tree: dpi96 for normal
 # runs, dpi144 and dpi192 for the scaling tests. Bump the stamp when the
 # prefix settings change, so existing trees pick them up.
-PREFIX_STAMP="tabdock-prefix-2"
+PREFIX_STAMP="tabdock-prefix-4"
 
 prefix_dir() { printf '%s/wine/dpi%s\n' "$TABDOCK_BUILD" "$1"; }
 
@@ -141,6 +141,14 @@ ensure_prefix() {
       "$WINESERVER" -w
     fi
     wine_env "$dir"
+    # Debian's Wine looks for its own fonts beside its data folder, where they
+    # are not. Marlett draws the title-bar buttons: link it into the prefix's
+    # Fonts folder, which is always searched. Wine's Tahoma and MS Sans Serif
+    # stay out: without them, those names fall back to fonts that the
+    # FontLink settings below complete with Chinese glyphs.
+    mkdir -p "$dir/drive_c/windows/Fonts"
+    find "$dir/drive_c/windows/Fonts" -maxdepth 1 -type l -delete
+    ln -sf /usr/share/wine/fonts/marlett.ttf "$dir/drive_c/windows/Fonts/marlett.ttf"
     prefix_settings "$dpi" >"$dir/tabdock.reg"
     "$WINE64" regedit /S "$(winepath_of "$dir/tabdock.reg")" >/dev/null 2>&1
     "$WINESERVER" -w

@@ -1,0 +1,10 @@
+#pragma once
+// The program's start: the application object, the main window, the loop.
+
+// Prepares the application and builds the main window (everything the
+// program does before its message loop).
+void StartUp();
+
+// StartUp, then the message loop until the main window closes. Returns the
+// process exit code.
+int RunTabdock();

@@ -1,0 +1,15 @@
+#include "Unit_one.h"
+
+using namespace forms;
+
+const ClassInfo TForm_one::StaticClass{L"TForm_one", &TForm::StaticClass, &ClassInfo::ConstructWith<TForm_one>,
+                                        nullptr};
+
+const PublishedTable& TForm_one::Published() const {
+  static const PublishedTable table = Publish<TForm_one>()
+                                          .Field(L"Label1", &TForm_one::Label1)
+                                          .Field(L"Edit1", &TForm_one::Edit1)
+                                          .Field(L"Button1", &TForm_one::Button1)
+                                          .Table();
+  return table;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Child window three: a label, a text field and a button.
+
+#include "forms/Button.h"
+#include "forms/Edit.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+
+class TForm_three : public forms::TForm {
+ public:
+  static const forms::ClassInfo StaticClass;
+  const forms::ClassInfo& Class() const noexcept override { return StaticClass; }
+  using TForm::TForm;
+
+  forms::TLabel* Label1 = nullptr;
+  forms::TEdit* Edit1 = nullptr;
+  forms::TButton* Button1 = nullptr;
+
+  const forms::PublishedTable& Published() const override;
+};

@@ -1,0 +1,313 @@
+#include "PageControl.h"
+
+#include <algorithm>
+
+#include "TabSheet.h"
+#include "TabStrip.h"
+#include "forms/Dpi.h"
+#include "forms/Exceptions.h"
+#include "forms/Form.h"
+#include "forms/Properties.h"
+
+namespace tabs {
+
+void TRzPageControl::DescribeProperties(PropertyTable& t) {
+  const auto flag = [](void (TRzPageControl::*set)(bool)) {
+    return [set](TRzPageControl& c, const LayoutValue& v) { (c.*set)(ReadBool(v)); };
+  };
+  t.Add<TRzPageControl>(L"ShowCloseButton", flag(&TRzPageControl::SetShowCloseButton));
+  t.Add<TRzPageControl>(L"ShowCloseButtonOnActiveTab", flag(&TRzPageControl::SetShowCloseButtonOnActiveTab));
+  t.Add<TRzPageControl>(L"BoldCurrentTab", flag(&TRzPageControl::SetBoldCurrentTab));
+  t.Add<TRzPageControl>(L"UseColoredTabs", flag(&TRzPageControl::SetUseColoredTabs));
+  t.Add<TRzPageControl>(L"ShowFocusRect", flag(&TRzPageControl::SetShowFocusRect));
+  t.Add<TRzPageControl>(L"TextColors.Selected", [](TRzPageControl& c, const LayoutValue& v) {
+    TTabTextColors colors = c.TextColors();
+    colors.Selected = ReadColor(v);
+    c.SetTextColors(colors);
+  });
+  t.Add<TRzPageControl>(L"TextColors.Unselected", [](TRzPageControl& c, const LayoutValue& v) {
+    TTabTextColors colors = c.TextColors();
+    colors.Unselected = ReadColor(v);
+    c.SetTextColors(colors);
+  });
+  t.Add<TRzPageControl>(L"FixedDimension", [](TRzPageControl& c, const LayoutValue& v) {
+    c.SetFixedDimension(c.ScaleFromDesign(ReadInt(v, 8, 200)));
+  });
+  t.Add<TRzPageControl>(L"ActivePage", [](TRzPageControl& c, const LayoutValue& v, LoadContext& context) {
+    context.Resolve(v, [&c](TComponent& target) {
+      if (!target.InheritsFrom(TRzTabSheet::StaticClass)) throw LayoutValueError(target.Name() + L" is not a page");
+      auto& page = static_cast<TRzTabSheet&>(target);
+      if (page.PageControl() != &c) throw LayoutValueError(page.Name() + L" is not a page of " + c.Name());
+      c.SetActivePage(&page);
+    });
+  });
+  t.Add<TRzPageControl>(L"TabIndex", [](TRzPageControl& c, const LayoutValue& v, LoadContext& context) {
+    const int index = ReadInt(v, -1, 32767);
+    // Pages come later in the layout: choose once they exist.
+    LayoutValue self;
+    self.kind = LayoutValue::Kind::Name;
+    self.text = c.Name();
+    context.Resolve(self, [&c, index](TComponent&) { c.SetActivePageIndex(index); });
+  });
+  t.Add<TRzPageControl>(L"OnClose", [](TRzPageControl& c, const LayoutValue& v, LoadContext& context) {
+    c.OnClose = context.Handler<TCloseQueryEvent>(v);
+  });
+  t.Add<TRzPageControl>(L"OnChange", [](TRzPageControl& c, const LayoutValue& v, LoadContext& context) {
+    c.OnChange = context.Handler<TNotifyEvent>(v);
+  });
+}
+
+const ClassInfo TRzPageControl::StaticClass{L"TRzPageControl", &TWinControl::StaticClass,
+                                            &ClassInfo::ConstructWith<TRzPageControl>,
+                                            &TRzPageControl::DescribeProperties};
+
+TRzPageControl::TRzPageControl(TComponent* owner) : TWinControl(owner), fixedDimension_(ScaleFromDesign(26)) {
+  SetTabStop(false);
+  SetBounds(0, 0, ScaleFromDesign(289), ScaleFromDesign(193));
+  strip_ = MakeUnowned<TTabStrip>(*this);
+  strip_->SetParent(this);
+}
+
+TRzPageControl::~TRzPageControl() = default;
+
+void TRzPageControl::CreateParams(WindowParams& params) {
+  TWinControl::CreateParams(params);
+  params.className = L"tabs.PageControl";
+  params.exStyle |= WS_EX_CONTROLPARENT;
+}
+
+TRzTabSheet* TRzPageControl::Pages(int index) const {
+  if (index < 0 || index >= PageCount()) throw Exception(L"Page index out of range");
+  return pages_[static_cast<size_t>(index)];
+}
+
+int TRzPageControl::IndexOfPage(const TRzTabSheet* page) const noexcept {
+  const auto it = std::find(pages_.begin(), pages_.end(), page);
+  return (page && it != pages_.end()) ? static_cast<int>(it - pages_.begin()) : -1;
+}
+
+RECT TRzPageControl::PageArea() const {
+  RECT area{0, 0, ClientWidth(), ClientHeight()};
+  area.top = std::min<LONG>(area.bottom, fixedDimension_);
+  // A one-pixel frame around the pages.
+  InflateRect(&area, -1, 0);
+  area.bottom = std::max(area.top, area.bottom - 1);
+  area.right = std::max(area.left, area.right);
+  return area;
+}
+
+void TRzPageControl::AlignControls() {
+  strip_->SetBounds(0, 0, ClientWidth(), fixedDimension_);
+  const RECT area = PageArea();
+  for (TRzTabSheet* page : pages_) {
+    page->SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  }
+  strip_->Changed();
+}
+
+// --- pages --------------------------------------------------------------------------------
+
+void TRzPageControl::InsertPage(TRzTabSheet& page) {
+  pages_.push_back(&page);
+  const RECT area = PageArea();
+  page.SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  strip_->Changed();
+  NotifyWinEvent(EVENT_OBJECT_REORDER, strip_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TRzPageControl::RemovePage(TRzTabSheet& page) noexcept {
+  const int index = IndexOfPage(&page);
+  if (index < 0) return;
+  pages_.erase(pages_.begin() + index);
+  if (Destroying()) return;
+  if (active_ == &page) {
+    active_ = nullptr;
+    // The page before becomes active; the first one when the first went.
+    try {
+      SetActivePageIndex(pages_.empty() ? -1 : std::max(0, index - 1));
+    } catch (...) {
+      // Activation failing (a handler of OnChange throwing) must not stop the page going.
+    }
+  }
+  strip_->Changed();
+  NotifyWinEvent(EVENT_OBJECT_REORDER, strip_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TRzPageControl::PageChanged() {
+  strip_->Changed();
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, strip_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TRzPageControl::SetActivePage(TRzTabSheet* page) {
+  if (page && page->PageControl() != this) throw EInvalidOperation(L"The page belongs to another control");
+  SetActivePageIndex(IndexOfPage(page));
+}
+
+void TRzPageControl::SetActivePageIndex(int index) {
+  TRzTabSheet* next = (index >= 0 && index < PageCount()) ? pages_[static_cast<size_t>(index)] : nullptr;
+  if (next == active_) {
+    strip_->ActiveChanged();
+    return;
+  }
+  const HWND focus = GetFocus();
+  const bool focusWasInside = HandleAllocated() && focus && (focus == Handle() || IsChild(Handle(), focus));
+  TRzTabSheet* previous = active_;
+  active_ = next;
+  if (next) {
+    const RECT area = PageArea();
+    next->SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    next->SetVisible(true);
+    next->BringToFront();
+  }
+  if (previous) previous->SetVisible(false);
+  strip_->ActiveChanged();
+  if (next && strip_->HandleAllocated()) {
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, strip_->Handle(), OBJID_CLIENT, index + 1);
+    if (strip_->Focused()) NotifyWinEvent(EVENT_OBJECT_FOCUS, strip_->Handle(), OBJID_CLIENT, index + 1);
+  }
+  MoveFocusInto(next, focusWasInside);
+  if (OnChange) OnChange(this);
+}
+
+// The focus follows the active page into its window, to the control that had
+// it last. A page with nothing to focus leaves the focus where it was, unless
+// it was inside the page control (now hidden): then the tabs take it.
+void TRzPageControl::MoveFocusInto(TRzTabSheet* page, bool focusWasInside) {
+  if (!HandleAllocated() || GetActiveWindow() != GetAncestor(Handle(), GA_ROOT)) return;
+  if (page) {
+    for (int i = 0; i < page->ControlCount(); ++i) {
+      TWinControl* child = page->Controls(i);
+      if (child->InheritsFrom(TForm::StaticClass) && child->CanFocus()) {
+        static_cast<TForm*>(child)->FocusContent();
+        return;
+      }
+    }
+    const HWND first = GetNextDlgTabItem(page->Handle(), nullptr, FALSE);
+    if (first && IsChild(page->Handle(), first) && page->CanFocus()) {
+      ::SetFocus(first);
+      return;
+    }
+  }
+  if (focusWasInside && strip_->CanFocus()) strip_->SetFocus();
+}
+
+void TRzPageControl::CloseActivePage() {
+  TRzTabSheet* page = active_;
+  if (!page) return;
+  bool allowClose = false;
+  const LifeWatch watch = Watch();
+  if (OnClose) OnClose(this, allowClose);
+  // The handler may have destroyed this control, or the page.
+  if (!watch.Alive() || !allowClose || IndexOfPage(page) < 0) return;
+  if (TComponent* owner = page->Owner()) {
+    owner->DestroyComponent(*page);
+  } else {
+    page->SetPageControl(nullptr);
+  }
+}
+
+void TRzPageControl::SelectNextPage(bool forward) {
+  const int count = PageCount();
+  if (count == 0) return;
+  const int current = ActivePageIndex();
+  const int next = current < 0 ? 0 : (current + (forward ? 1 : count - 1)) % count;
+  SetActivePageIndex(next);
+}
+
+bool TRzPageControl::DialogKey(const KeyPress& key) {
+  if (!key.ctrl || key.alt || !CanFocus()) return false;
+  switch (key.key) {
+    case VK_TAB:
+      SelectNextPage(!key.shift);
+      return true;
+    case VK_NEXT:
+      if (key.shift) return false;
+      SelectNextPage(true);
+      return true;
+    case VK_PRIOR:
+      if (key.shift) return false;
+      SelectNextPage(false);
+      return true;
+    case VK_F4:
+      if (key.shift) return false;
+      CloseActivePage();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// --- settings --------------------------------------------------------------------------
+
+void TRzPageControl::SetShowCloseButton(bool value) {
+  showCloseButton_ = value;
+  strip_->Changed();
+}
+
+void TRzPageControl::SetShowCloseButtonOnActiveTab(bool value) {
+  showCloseButtonOnActiveTab_ = value;
+  strip_->Changed();
+}
+
+void TRzPageControl::SetBoldCurrentTab(bool value) {
+  boldCurrentTab_ = value;
+  strip_->Changed();
+}
+
+void TRzPageControl::SetTextColors(const TTabTextColors& colors) {
+  textColors_ = colors;
+  strip_->Changed();
+}
+
+void TRzPageControl::SetUseColoredTabs(bool value) {
+  useColoredTabs_ = value;
+  strip_->Changed();
+}
+
+void TRzPageControl::SetShowFocusRect(bool value) {
+  showFocusRect_ = value;
+  strip_->Changed();
+}
+
+void TRzPageControl::SetFixedDimension(int height) {
+  fixedDimension_ = std::max(1, height);
+  Realign();
+}
+
+void TRzPageControl::FontChanged() {
+  TWinControl::FontChanged();
+  strip_->Changed();
+}
+
+void TRzPageControl::ScaleForDpi(int newDpi) {
+  fixedDimension_ = ScaleBetween(fixedDimension_, Dpi(), newDpi);
+  TWinControl::ScaleForDpi(newDpi);
+}
+
+void TRzPageControl::Loaded() {
+  TWinControl::Loaded();
+  if (!active_ && !pages_.empty()) SetActivePageIndex(0);
+}
+
+void TRzPageControl::WndProc(Message& message) {
+  if (message.msg == WM_PAINT) {
+    // The frame around the page area; the strip and the pages paint themselves.
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(Handle(), &paint);
+    const RECT area = PageArea();
+    RECT frame{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
+    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
+    EndPaint(Handle(), &paint);
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+void TRzPageControl::BeforeDestruction() noexcept {
+  // Pages go first (the owner tree), then the strip; no page is activated meanwhile.
+  TComponent::BeforeDestruction();
+  strip_.reset();
+  TWinControl::BeforeDestruction();
+}
+
+}  // namespace tabs

@@ -1,0 +1,104 @@
+#pragma once
+// A page control: an ordered list of pages with a row of tabs above them.
+// Only the active page is shown. The tabs can carry close buttons, and every
+// close asks OnClose first.
+
+#include <vector>
+
+#include "forms/WinControl.h"
+
+namespace tabs {
+
+using namespace forms;
+
+class TRzTabSheet;
+class TTabStrip;
+
+struct TTabTextColors {
+  TColor Selected = clBtnText;
+  TColor Unselected = clBtnText;
+};
+
+class TRzPageControl : public TWinControl {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  static void DescribeProperties(PropertyTable& table);
+
+  explicit TRzPageControl(TComponent* owner);
+  ~TRzPageControl() override;
+
+  int PageCount() const noexcept { return static_cast<int>(pages_.size()); }
+  TRzTabSheet* Pages(int index) const;
+  int IndexOfPage(const TRzTabSheet* page) const noexcept;
+
+  TRzTabSheet* ActivePage() const noexcept { return active_; }
+  void SetActivePage(TRzTabSheet* page);
+  // The active page's position, or -1. Setting an index outside
+  // 0 .. PageCount()-1 leaves no page active.
+  int ActivePageIndex() const noexcept { return IndexOfPage(active_); }
+  void SetActivePageIndex(int index);
+
+  // Closes the active page if OnClose allows it (AllowClose starts false):
+  // the page is destroyed with everything it owns, and the page before it
+  // becomes active (the first page when it was the first). Does nothing when
+  // no page is active.
+  void CloseActivePage();
+  // The next or previous page becomes active, wrapping around.
+  void SelectNextPage(bool forward);
+
+  bool ShowCloseButton() const noexcept { return showCloseButton_; }
+  void SetShowCloseButton(bool value);
+  bool ShowCloseButtonOnActiveTab() const noexcept { return showCloseButtonOnActiveTab_; }
+  void SetShowCloseButtonOnActiveTab(bool value);
+  bool BoldCurrentTab() const noexcept { return boldCurrentTab_; }
+  void SetBoldCurrentTab(bool value);
+  const TTabTextColors& TextColors() const noexcept { return textColors_; }
+  void SetTextColors(const TTabTextColors& colors);
+  bool UseColoredTabs() const noexcept { return useColoredTabs_; }
+  void SetUseColoredTabs(bool value);
+  bool ShowFocusRect() const noexcept { return showFocusRect_; }
+  void SetShowFocusRect(bool value);
+  // The tab row's height, in device pixels.
+  int FixedDimension() const noexcept { return fixedDimension_; }
+  void SetFixedDimension(int height);
+
+  // The row of tabs (for tests and screen readers).
+  TTabStrip& Strip() const noexcept { return *strip_; }
+  // Where pages go, in client coordinates.
+  RECT PageArea() const;
+
+  TCloseQueryEvent OnClose;
+  TNotifyEvent OnChange;
+
+  bool DialogKey(const KeyPress& key) override;
+  void ScaleForDpi(int newDpi) override;
+  void Loaded() override;
+
+ protected:
+  void CreateParams(WindowParams& params) override;
+  void WndProc(Message& message) override;
+  void AlignControls() override;
+  void FontChanged() override;
+  void BeforeDestruction() noexcept override;
+
+ private:
+  friend class TRzTabSheet;
+  void InsertPage(TRzTabSheet& page);
+  void RemovePage(TRzTabSheet& page) noexcept;
+  void PageChanged();
+  void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
+
+  std::vector<TRzTabSheet*> pages_;
+  TRzTabSheet* active_ = nullptr;
+  Owned<TTabStrip> strip_;
+  bool showCloseButton_ = false;
+  bool showCloseButtonOnActiveTab_ = false;
+  bool boldCurrentTab_ = false;
+  TTabTextColors textColors_;
+  bool useColoredTabs_ = false;
+  bool showFocusRect_ = true;
+  int fixedDimension_;
+};
+
+}  // namespace tabs

@@ -1,0 +1,79 @@
+#include "TabSheet.h"
+
+#include "PageControl.h"
+#include "forms/Exceptions.h"
+#include "forms/Properties.h"
+
+namespace tabs {
+
+void TRzTabSheet::DescribeProperties(PropertyTable& t) {
+  t.Add<TRzTabSheet>(L"PageControl", [](TRzTabSheet& page, const LayoutValue& v, LoadContext& context) {
+    context.Resolve(v, [&page](TComponent& target) {
+      if (!target.InheritsFrom(TRzPageControl::StaticClass)) {
+        throw LayoutValueError(target.Name() + L" is not a page control");
+      }
+      page.SetPageControl(static_cast<TRzPageControl*>(&target));
+    });
+  });
+}
+
+const ClassInfo TRzTabSheet::StaticClass{L"TRzTabSheet", &TWinControl::StaticClass,
+                                         &ClassInfo::ConstructWith<TRzTabSheet>, &TRzTabSheet::DescribeProperties};
+
+TRzTabSheet::TRzTabSheet(TComponent* owner) : TWinControl(owner) {
+  // Hidden until its control makes it the active page.
+  SetVisibleField(false);
+}
+
+void TRzTabSheet::CreateParams(WindowParams& params) {
+  TWinControl::CreateParams(params);
+  params.className = L"tabs.TabSheet";
+  params.exStyle |= WS_EX_CONTROLPARENT;
+}
+
+int TRzTabSheet::PageIndex() const noexcept { return pageControl_ ? pageControl_->IndexOfPage(this) : -1; }
+
+void TRzTabSheet::SetPageControl(TRzPageControl* control) {
+  if (control == pageControl_) return;
+  if (TRzPageControl* old = pageControl_) {
+    pageControl_ = nullptr;
+    old->RemovePage(*this);
+  }
+  if (!control) {
+    TWinControl::SetParent(nullptr);
+    return;
+  }
+  SetVisible(false);
+  TWinControl::SetParent(control);
+  pageControl_ = control;
+  control->InsertPage(*this);
+}
+
+void TRzTabSheet::SetParent(TWinControl* parent) {
+  if (parent && !parent->InheritsFrom(TRzPageControl::StaticClass)) {
+    throw EInvalidOperation(L"A page can only be placed in a page control");
+  }
+  SetPageControl(static_cast<TRzPageControl*>(parent));
+}
+
+void TRzTabSheet::CaptionChanged() {
+  if (pageControl_) pageControl_->PageChanged();
+}
+
+void TRzTabSheet::ColorChanged() {
+  TWinControl::ColorChanged();
+  if (pageControl_) pageControl_->PageChanged();
+}
+
+void TRzTabSheet::BeforeDestruction() noexcept {
+  // The page's content goes first, while the page is still in its control;
+  // then the control lets go of the page and activates another.
+  DestroyComponents();
+  if (TRzPageControl* control = pageControl_) {
+    pageControl_ = nullptr;
+    control->RemovePage(*this);
+  }
+  TWinControl::BeforeDestruction();
+}
+
+}  // namespace tabs

@@ -1,0 +1,41 @@
+#pragma once
+// One page of a page control. Its caption is the tab's text and its colour
+// the tab's colour (when the control colours its tabs).
+
+#include "forms/WinControl.h"
+
+namespace tabs {
+
+using namespace forms;
+
+class TRzPageControl;
+
+class TRzTabSheet : public TWinControl {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  static void DescribeProperties(PropertyTable& table);
+
+  // A new page: empty, with an empty caption, in no control.
+  explicit TRzTabSheet(TComponent* owner);
+
+  TRzPageControl* PageControl() const noexcept { return pageControl_; }
+  // Appends the page as the last page of `control` (taking it out of the one it was in).
+  void SetPageControl(TRzPageControl* control);
+  // The page's position in its control, or -1 when it has none.
+  int PageIndex() const noexcept;
+
+  // A page lives in a page control; setting its parent sets its control.
+  void SetParent(TWinControl* parent) override;
+
+ protected:
+  void CreateParams(WindowParams& params) override;
+  void CaptionChanged() override;
+  void ColorChanged() override;
+  void BeforeDestruction() noexcept override;
+
+ private:
+  TRzPageControl* pageControl_ = nullptr;
+};
+
+}  // namespace tabs

@@ -1,0 +1,395 @@
+#include "TabStrip.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "PageControl.h"
+#include "TabSheet.h"
+#include "TabStripAccessible.h"
+
+namespace tabs {
+namespace {
+
+COLORREF Blend(COLORREF from, COLORREF to, int percent) {
+  const auto mix = [percent](int a, int b) { return a + (b - a) * percent / 100; };
+  return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+             mix(GetBValue(from), GetBValue(to)));
+}
+
+void Fill(HDC dc, const RECT& rect, COLORREF color) {
+  SetBkColor(dc, color);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+RECT CenteredSquare(const RECT& around, int size) {
+  const int left = around.left + (around.right - around.left - size) / 2;
+  const int top = around.top + (around.bottom - around.top - size) / 2;
+  return {left, top, left + size, top + size};
+}
+
+}  // namespace
+
+const ClassInfo TTabStrip::StaticClass{L"TTabStrip", &TWinControl::StaticClass, nullptr, nullptr};
+
+TTabStrip::TTabStrip(TComponent* owner, TRzPageControl& control) : TWinControl(owner), control_(control) {
+  SetTabStop(true);
+  SetTabOrder(0);
+  SetParentColor(true);
+}
+
+TTabStrip::~TTabStrip() = default;
+
+void TTabStrip::CreateParams(WindowParams& params) {
+  TWinControl::CreateParams(params);
+  params.className = L"tabs.TabStrip";
+  params.style &= ~WS_CLIPCHILDREN;
+}
+
+void TTabStrip::BeforeDestruction() noexcept {
+  if (accessible_) {
+    // Screen readers may still hold the object; from now on it answers "gone".
+    accessible_->Disconnect();
+    accessible_->Release();
+    accessible_ = nullptr;
+  }
+  TWinControl::BeforeDestruction();
+}
+
+// --- state ---------------------------------------------------------------------------------
+
+StripMetrics TTabStrip::Metrics() const { return StripMetrics::ForDpi(Dpi(), control_.FixedDimension()); }
+
+StripState TTabStrip::State() const {
+  StripState state;
+  if (!measured_) MeasureCaptions();
+  state.captionWidths = captionWidths_;
+  state.width = Width();
+  state.active = control_.ActivePageIndex();
+  state.firstVisible = firstVisible_;
+  state.closeOnActiveTab = control_.ShowCloseButtonOnActiveTab();
+  state.rowCloseButton = control_.ShowCloseButton();
+  return state;
+}
+
+// Captions are measured in the bold font whether or not the tab is active,
+// so no tab changes width when the active one changes.
+void TTabStrip::MeasureCaptions() const {
+  captionWidths_.clear();
+  WindowDc dc(HandleAllocated() ? Handle() : nullptr);
+  SelectScope font(dc.Get(), boldFont_.Handle());
+  for (int i = 0; i < control_.PageCount(); ++i) {
+    const std::wstring caption = control_.Pages(i)->Caption();
+    RECT r{0, 0, 0, 0};
+    if (!caption.empty()) {
+      DrawTextW(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &r,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    captionWidths_.push_back(r.right - r.left);
+  }
+  measured_ = true;
+}
+
+void TTabStrip::FontChanged() {
+  TWinControl::FontChanged();
+  boldFont_.Assign(Font());
+  boldFont_.SetStyle(Font().Style() | static_cast<unsigned>(TFontStyle::fsBold));
+  Changed();
+}
+
+void TTabStrip::Changed() {
+  measured_ = false;
+  firstVisible_ = Layout().firstVisible;
+  if (hover_.index >= control_.PageCount()) hover_ = {};
+  Invalidate();
+}
+
+void TTabStrip::ActiveChanged() {
+  measured_ = false;
+  firstVisible_ = ScrollToShow(Metrics(), State(), control_.ActivePageIndex());
+  Invalidate();
+}
+
+void TTabStrip::ScrollTo(int firstVisible) {
+  StripState state = State();
+  state.firstVisible = std::max(0, firstVisible);
+  firstVisible_ = LayOutStrip(Metrics(), state).firstVisible;
+  Invalidate();
+}
+
+void TTabStrip::SetHover(Hit hit) {
+  if (hit == hover_) return;
+  hover_ = hit;
+  Invalidate();
+}
+
+// --- painting --------------------------------------------------------------------------------
+
+void TTabStrip::Paint() {
+  PaintScope paint(Handle());
+  RECT client;
+  GetClientRect(Handle(), &client);
+  BackBuffer buffer(paint.Dc(), client.right, client.bottom);
+  const HDC dc = buffer.Dc();
+  const StripLayout layout = Layout();
+
+  Fill(dc, client, ColorToRgb(Color()));
+  // The line the tabs stand on; the active tab covers it.
+  const RECT baseline{0, client.bottom - 1, client.right, client.bottom};
+  Fill(dc, baseline, GetSysColor(COLOR_BTNSHADOW));
+
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, layout.tabsArea.left, layout.tabsArea.top, layout.tabsArea.right, layout.tabsArea.bottom);
+  for (int i = 0; i < static_cast<int>(layout.tabs.size()); ++i) {
+    if (i != layout.active && layout.tabs[static_cast<size_t>(i)].visible) PaintTab(dc, layout, i);
+  }
+  if (layout.active >= 0 && layout.tabs[static_cast<size_t>(layout.active)].visible) PaintTab(dc, layout, layout.active);
+  RestoreDC(dc, saved);
+
+  if (layout.scrolls) {
+    PaintArrow(dc, layout.scrollLeft, true, layout.canScrollLeft, HitKind::ScrollLeft);
+    PaintArrow(dc, layout.scrollRight, false, layout.canScrollRight, HitKind::ScrollRight);
+  }
+  if (layout.hasRowClose) {
+    const bool any = control_.ActivePageIndex() >= 0;
+    PaintCloseGlyph(dc, CenteredSquare(layout.rowClose, Metrics().closeSize), HitKind::RowClose,
+                    GetSysColor(any ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  }
+  buffer.Present();
+}
+
+void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, int index) {
+  const TabBox& box = layout.tabs[static_cast<size_t>(index)];
+  const TRzTabSheet* page = control_.Pages(index);
+  const bool active = index == layout.active;
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+
+  COLORREF fill = control_.UseColoredTabs() ? ColorToRgb(page->Color()) : GetSysColor(COLOR_BTNFACE);
+  if (!active) fill = Blend(fill, shadow, 15);
+  if (!active && hover_.kind == HitKind::Tab && hover_.index == index) fill = Blend(fill, RGB(255, 255, 255), 40);
+
+  RECT body = box.rect;
+  if (!active) body.bottom -= 1;
+  Fill(dc, body, fill);
+  // Left, top and right edges; the active tab opens into its page.
+  Fill(dc, {body.left, body.top, body.left + 1, body.bottom}, shadow);
+  Fill(dc, {body.left, body.top, body.right, body.top + 1}, shadow);
+  Fill(dc, {body.right - 1, body.top, body.right, body.bottom}, shadow);
+
+  const std::wstring caption = page->Caption();
+  const bool bold = active && control_.BoldCurrentTab();
+  SelectScope font(dc, bold ? boldFont_.Handle() : Font().Handle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRgb(active ? control_.TextColors().Selected : control_.TextColors().Unselected));
+  RECT text = box.caption;
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+            DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+
+  if (active && layout.hasActiveClose) {
+    PaintCloseGlyph(dc, layout.activeClose, HitKind::ActiveClose,
+                    ColorToRgb(control_.TextColors().Unselected));
+  }
+  if (active && control_.ShowFocusRect() && Focused()) {
+    RECT focus = box.caption;
+    InflateRect(&focus, 2, -3);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+void TTabStrip::PaintCloseGlyph(HDC dc, const RECT& box, HitKind kind, COLORREF color) {
+  const bool hot = hover_.kind == kind;
+  const bool down = hot && pressed_.kind == kind;
+  if (hot || down) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF back = Blend(face, GetSysColor(COLOR_BTNSHADOW), down ? 70 : 35);
+    BrushHandle brush(CreateSolidBrush(back));
+    PenHandle outline(CreatePen(PS_SOLID, 1, back));
+    SelectScope useBrush(dc, brush.Get());
+    SelectScope usePen(dc, outline.Get());
+    const int corner = std::max<int>(2, (box.right - box.left) / 4);
+    RoundRect(dc, box.left, box.top, box.right, box.bottom, corner, corner);
+  }
+  // The cross: its strokes grow with the density, so it stays crisp.
+  const int thickness = std::max(1, Dpi() / 72);
+  const int inset = (box.right - box.left) * 3 / 10;
+  LOGBRUSH stroke{BS_SOLID, down ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color, 0};
+  PenHandle pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, static_cast<DWORD>(thickness), &stroke, 0, nullptr));
+  SelectScope usePen(dc, pen.Get());
+  const int left = box.left + inset;
+  const int top = box.top + inset;
+  const int right = box.right - inset;
+  const int bottom = box.bottom - inset;
+  MoveToEx(dc, left, top, nullptr);
+  LineTo(dc, right, bottom);
+  MoveToEx(dc, right - 1, top, nullptr);
+  LineTo(dc, left - 1, bottom);
+}
+
+void TTabStrip::PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, HitKind kind) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  Fill(dc, box, enabled && hover_.kind == kind ? Blend(face, GetSysColor(COLOR_BTNSHADOW), 30) : face);
+  const int size = std::max<int>(3, (box.bottom - box.top) / 4);
+  const int cx = (box.left + box.right) / 2;
+  const int cy = (box.top + box.bottom) / 2;
+  // The triangle points away from its base, which sits half a size from the centre.
+  const int base = left ? cx + size / 2 : cx - size / 2;
+  const int tip = left ? cx - size / 2 - 1 : cx + size / 2 + 1;
+  const POINT points[3] = {{base, cy - size}, {tip, cy}, {base, cy + size}};
+  const COLORREF color = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  BrushHandle brush(CreateSolidBrush(color));
+  PenHandle pen(CreatePen(PS_SOLID, 1, color));
+  SelectScope useBrush(dc, brush.Get());
+  SelectScope usePen(dc, pen.Get());
+  Polygon(dc, points, 3);
+}
+
+// --- input -----------------------------------------------------------------------------------
+
+void TTabStrip::OnButtonUp(POINT point, Hit pressed) {
+  const Hit released = HitTest(Metrics(), Layout(), point);
+  // A close button acts when the button is released over it, as Windows buttons do.
+  if (released.kind == pressed.kind &&
+      (pressed.kind == HitKind::ActiveClose || pressed.kind == HitKind::RowClose)) {
+    control_.CloseActivePage();  // may destroy pages, or even this strip: nothing follows
+  }
+}
+
+void TTabStrip::OnKey(UINT key) {
+  const int count = control_.PageCount();
+  const int current = control_.ActivePageIndex();
+  int next = current;
+  switch (key) {
+    case VK_LEFT: next = current > 0 ? current - 1 : current; break;
+    case VK_RIGHT: next = current + 1 < count ? current + 1 : current; break;
+    case VK_HOME: next = 0; break;
+    case VK_END: next = count - 1; break;
+    default: return;
+  }
+  if (next != current && next >= 0) {
+    control_.SetActivePageIndex(next);
+    // Arrow keys move between tabs without leaving the row.
+    if (HandleAllocated() && CanFocus()) ::SetFocus(Handle());
+  }
+}
+
+void TTabStrip::WndProc(Message& message) {
+  const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+  switch (message.msg) {
+    case WM_PAINT:
+      Paint();
+      return;
+    case WM_ERASEBKGND:
+      message.result = 1;
+      return;
+    case WM_SIZE:
+      DefaultHandler(message);
+      Changed();
+      return;
+    case WM_MOUSEMOVE:
+      if (!tracking_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        tracking_ = TrackMouseEvent(&track) != FALSE;
+      }
+      SetHover(HitTest(Metrics(), Layout(), point));
+      return;
+    case WM_MOUSELEAVE:
+      tracking_ = false;
+      SetHover({});
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      const Hit hit = HitTest(Metrics(), Layout(), point);
+      switch (hit.kind) {
+        case HitKind::Tab:
+          control_.SetActivePageIndex(hit.index);
+          return;
+        case HitKind::ScrollLeft:
+          ScrollTo(firstVisible_ - 1);
+          break;
+        case HitKind::ScrollRight:
+          ScrollTo(firstVisible_ + 1);
+          break;
+        case HitKind::ActiveClose:
+        case HitKind::RowClose:
+          break;
+        case HitKind::None:
+          return;
+      }
+      pressed_ = hit;
+      SetCapture(Handle());
+      Invalidate();
+      return;
+    }
+    case WM_LBUTTONUP: {
+      const Hit pressed = pressed_;
+      if (pressed.kind == HitKind::None) return;
+      pressed_ = {};
+      if (GetCapture() == Handle()) ReleaseCapture();
+      Invalidate();
+      OnButtonUp(point, pressed);
+      return;
+    }
+    case WM_MBUTTONDOWN: {
+      const Hit hit = HitTest(Metrics(), Layout(), point);
+      if (hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) {
+        pressed_ = {HitKind::Tab, hit.index};
+        middlePressed_ = true;
+        SetCapture(Handle());
+      }
+      return;
+    }
+    case WM_MBUTTONUP: {
+      if (!middlePressed_) return;
+      const int pressedTab = pressed_.index;
+      middlePressed_ = false;
+      pressed_ = {};
+      if (GetCapture() == Handle()) ReleaseCapture();
+      const Hit hit = HitTest(Metrics(), Layout(), point);
+      if ((hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) && hit.index == pressedTab) {
+        // A middle click closes the tab under it, through the same rule as the buttons.
+        TRzPageControl& control = control_;
+        const LifeWatch watch = control.Watch();
+        control.SetActivePageIndex(pressedTab);
+        if (watch.Alive()) control.CloseActivePage();
+      }
+      return;
+    }
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(message.lParam) != Handle() && (pressed_.kind != HitKind::None || middlePressed_)) {
+        pressed_ = {};
+        middlePressed_ = false;
+        Invalidate();
+      }
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate();
+      break;
+    case WM_KEYDOWN:
+      OnKey(static_cast<UINT>(message.wParam));
+      return;
+    case WM_GETDLGCODE:
+      message.result = DLGC_WANTARROWS;
+      return;
+    case WM_GETOBJECT:
+      if (static_cast<LONG>(message.lParam) == OBJID_CLIENT) {
+        message.result = AccessibleObject(message.wParam, message.lParam);
+        return;
+      }
+      break;
+    case kAccessibleAction:
+      PerformAccessibleAction(*this, static_cast<long>(message.wParam));
+      return;
+    default:
+      break;
+  }
+  TWinControl::WndProc(message);
+}
+
+LRESULT TTabStrip::AccessibleObject(WPARAM flags, LPARAM) {
+  if (!accessible_) accessible_ = new StripAccessible(*this);
+  return LresultFromObject(__uuidof(IAccessible), flags, accessible_);
+}
+
+}  // namespace tabs

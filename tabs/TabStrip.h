@@ -1,0 +1,75 @@
+#pragma once
+// The row of tabs of a page control: painting (double-buffered, only in
+// WM_PAINT), the mouse and keyboard, scrolling, and what screen readers see.
+
+#include <objbase.h>
+#include <oleacc.h>
+
+#include <vector>
+
+#include "TabStripGeometry.h"
+#include "forms/WinControl.h"
+
+namespace tabs {
+
+using namespace forms;
+
+class TRzPageControl;
+class StripAccessible;
+
+class TTabStrip : public TWinControl {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+
+  TTabStrip(TComponent* owner, TRzPageControl& control);
+  ~TTabStrip() override;
+
+  // Something the row shows has changed (pages, captions, colours, settings).
+  void Changed();
+  // The active page changed: bring its tab wholly into view.
+  void ActiveChanged();
+
+  StripMetrics Metrics() const;
+  StripState State() const;
+  StripLayout Layout() const { return LayOutStrip(Metrics(), State()); }
+  int FirstVisible() const noexcept { return firstVisible_; }
+  // Scrolls the row so that this tab comes first (as far as the row allows).
+  void ScrollTo(int firstVisible);
+
+  Hit HoverItem() const noexcept { return hover_; }
+  Hit PressedItem() const noexcept { return pressed_; }
+
+  TRzPageControl& Control() const noexcept { return control_; }
+  const TFont& BoldFont() const noexcept { return boldFont_; }
+
+ protected:
+  void CreateParams(WindowParams& params) override;
+  void WndProc(Message& message) override;
+  void FontChanged() override;
+  void BeforeDestruction() noexcept override;
+
+ private:
+  void Paint();
+  void PaintTab(HDC dc, const StripLayout& layout, int index);
+  void PaintCloseGlyph(HDC dc, const RECT& box, HitKind kind, COLORREF color);
+  void PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, HitKind kind);
+  void MeasureCaptions() const;
+  void SetHover(Hit hit);
+  void OnButtonUp(POINT point, Hit pressed);
+  void OnKey(UINT key);
+  LRESULT AccessibleObject(WPARAM flags, LPARAM objectId);
+
+  TRzPageControl& control_;
+  TFont boldFont_;
+  mutable std::vector<int> captionWidths_;
+  mutable bool measured_ = false;
+  int firstVisible_ = 0;
+  Hit hover_;
+  Hit pressed_;
+  bool middlePressed_ = false;
+  bool tracking_ = false;
+  StripAccessible* accessible_ = nullptr;
+};
+
+}  // namespace tabs

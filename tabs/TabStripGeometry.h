@@ -1,0 +1,86 @@
+#pragma once
+// Where everything in a tab strip goes, as pure functions of the strip's
+// state: painting, hit-testing and scrolling all use these, so what is drawn
+// is exactly what reacts to the mouse.
+//
+// The row, left to right: the tabs (clipped to their area), then the two
+// scroll arrows when the tabs do not fit, then the close button at the end
+// of the row. The arrows and the close button have places of their own, so
+// nothing ever covers a tab's close button or the one at the end of the row.
+
+#include <windows.h>
+
+#include <vector>
+
+namespace tabs {
+
+// Sizes in device pixels.
+struct StripMetrics {
+  int height = 26;        // the row's height
+  int paddingX = 8;       // space left and right of a caption
+  int closeSize = 14;     // the close glyph's box
+  int closeGap = 6;       // between the caption and the close glyph
+  int closeHitMargin = 3; // the glyph's click area reaches this far beyond it
+  int arrowWidth = 18;    // each scroll arrow
+  int rowCloseWidth = 24; // the close button at the end of the row
+  int minTabWidth = 40;
+  int maxTabWidth = 240;
+  int activeRaise = 2;    // inactive tabs start this much lower
+
+  // The metrics for a density, with the row height already at that density.
+  static StripMetrics ForDpi(int dpi, int height);
+};
+
+struct StripState {
+  std::vector<int> captionWidths;  // each caption's width in the bold font
+  int width = 0;                   // the strip's width
+  int active = -1;                 // the active tab, or -1
+  int firstVisible = 0;            // the first tab shown when the row scrolls
+  bool closeOnActiveTab = true;
+  bool rowCloseButton = true;
+};
+
+struct TabBox {
+  RECT rect{};      // the whole tab, possibly reaching beyond the tabs' area
+  RECT caption{};   // where the caption goes
+  bool visible = false;  // at least partly inside the tabs' area
+  bool clipped = false;  // cut off at the area's right edge
+};
+
+struct StripLayout {
+  std::vector<TabBox> tabs;
+  RECT tabsArea{};
+  int active = -1;
+  int firstVisible = 0;
+  bool scrolls = false;  // the arrows are shown
+  RECT scrollLeft{};
+  RECT scrollRight{};
+  bool canScrollLeft = false;
+  bool canScrollRight = false;
+  bool hasRowClose = false;
+  RECT rowClose{};
+  bool hasActiveClose = false;  // shown only when it is wholly inside the tabs' area
+  RECT activeClose{};
+};
+
+enum class HitKind { None, Tab, ActiveClose, ScrollLeft, ScrollRight, RowClose };
+
+struct Hit {
+  HitKind kind = HitKind::None;
+  int index = -1;  // the tab, for Tab and ActiveClose
+  bool operator==(const Hit&) const = default;
+};
+
+// A tab's width for a caption width: every tab keeps room for the close
+// glyph, so widths do not change when another tab becomes active.
+int TabWidth(const StripMetrics& metrics, int captionWidth, bool closeOnActiveTab);
+
+StripLayout LayOutStrip(const StripMetrics& metrics, const StripState& state);
+
+Hit HitTest(const StripMetrics& metrics, const StripLayout& layout, POINT point);
+
+// The first visible tab that shows tab `index` wholly, moving as little as
+// possible from the current one.
+int ScrollToShow(const StripMetrics& metrics, const StripState& state, int index);
+
+}  // namespace tabs
