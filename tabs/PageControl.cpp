@@ -152,6 +152,9 @@ void TRzPageControl::SetActivePageIndex(int index) {
   const HWND focus = GetFocus();
   const bool focusWasInside = HandleAllocated() && focus && (focus == Handle() || IsChild(Handle(), focus));
   TRzTabSheet* previous = active_;
+  if (previous && previous->HandleAllocated() && focus && IsChild(previous->Handle(), focus)) {
+    previous->lastFocus_ = focus;
+  }
   active_ = next;
   if (next) {
     const RECT area = PageArea();
@@ -175,6 +178,11 @@ void TRzPageControl::SetActivePageIndex(int index) {
 void TRzPageControl::MoveFocusInto(TRzTabSheet* page, bool focusWasInside) {
   if (!HandleAllocated() || GetActiveWindow() != GetAncestor(Handle(), GA_ROOT)) return;
   if (page) {
+    const HWND last = page->lastFocus_;
+    if (last && IsWindow(last) && IsChild(page->Handle(), last) && IsWindowVisible(last) && IsWindowEnabled(last)) {
+      ::SetFocus(last);
+      return;
+    }
     for (int i = 0; i < page->ControlCount(); ++i) {
       TWinControl* child = page->Controls(i);
       if (child->InheritsFrom(TForm::StaticClass) && child->CanFocus()) {

@@ -35,7 +35,9 @@ class TRzTabSheet : public TWinControl {
   void BeforeDestruction() noexcept override;
 
  private:
+  friend class TRzPageControl;
   TRzPageControl* pageControl_ = nullptr;
+  HWND lastFocus_ = nullptr;  // the control that had the focus when the page was last left
 };
 
 }  // namespace tabs

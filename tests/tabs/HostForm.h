@@ -1,0 +1,40 @@
+#pragma once
+// The form that hosts a page control in the tab pack's tests.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "forms/Edit.h"
+#include "forms/Form.h"
+#include "tabs/PageControl.h"
+#include "tabs/TabSheet.h"
+#include "tabs/TabStrip.h"
+
+namespace tabs_test {
+
+using namespace forms;
+using namespace tabs;
+
+class THostForm : public TForm {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  using TForm::TForm;
+
+  TRzPageControl* Pages = nullptr;
+  TRzTabSheet* Page0 = nullptr;
+  TRzTabSheet* Page1 = nullptr;
+  TRzTabSheet* Page2 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TEdit* Edit2 = nullptr;
+
+  // What PagesClose answers, and how often it was asked.
+  std::function<bool(int activeIndex)> allowClose = [](int) { return true; };
+  int closeQueries = 0;
+  void PagesClose(TObject* sender, bool& allow);
+
+  const PublishedTable& Published() const override;
+};
+
+}  // namespace tabs_test

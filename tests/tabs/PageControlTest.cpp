@@ -1,0 +1,340 @@
+// The page control through real window messages: activation, the close
+// rule through both buttons, keys and the middle button, focus, scrolling,
+// what screen readers see, and that pages leave nothing behind.
+
+#include <oleacc.h>
+
+#include <string>
+
+#include "HostForm.h"
+#include "forms/Application.h"
+#include "forms/Handles.h"
+#include "forms/Screen.h"
+#include "tests/support/Pump.h"
+
+namespace tabs_test {
+namespace {
+
+using testing_support::Pump;
+using testing_support::PressKey;
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// A real click on the strip: press at one point, release at another.
+void Press(TTabStrip& strip, POINT down, POINT up, UINT downMsg = WM_LBUTTONDOWN, UINT upMsg = WM_LBUTTONUP) {
+  const HWND window = strip.Handle();
+  SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
+  SendMessageW(window, downMsg, downMsg == WM_MBUTTONDOWN ? MK_MBUTTON : MK_LBUTTON, MAKELPARAM(down.x, down.y));
+  if (IsWindow(window)) SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(up.x, up.y));
+  if (IsWindow(window)) SendMessageW(window, upMsg, 0, MAKELPARAM(up.x, up.y));
+  Pump();
+}
+void Click(TTabStrip& strip, POINT at) { Press(strip, at, at); }
+
+class PageControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = MakeUnowned<THostForm>();
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    Pump();
+  }
+  void TearDown() override {
+    form.reset();
+    Pump();
+    EXPECT_EQ(Screen->CustomFormCount(), 0);
+  }
+  TTabStrip& Strip() { return form->Pages->Strip(); }
+  StripLayout Layout() { return Strip().Layout(); }
+  void AddPages(int count) {
+    for (int i = 0; i < count; ++i) {
+      TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
+      page.SetCaption(L"Page number " + std::to_wstring(i + 3));
+      page.SetPageControl(form->Pages);
+    }
+  }
+  std::vector<std::wstring> Captions() {
+    std::vector<std::wstring> captions;
+    for (int i = 0; i < form->Pages->PageCount(); ++i) captions.push_back(form->Pages->Pages(i)->Caption());
+    return captions;
+  }
+
+  Owned<THostForm> form;
+};
+
+TEST_F(PageControlTest, OnlyTheActivePageIsShownAndAnIndexOutOfRangeLeavesNone) {
+  TRzPageControl& pages = *form->Pages;
+  EXPECT_EQ(pages.ActivePage(), form->Page0);
+  EXPECT_EQ(form->Page1->PageIndex(), 1);
+  struct Case {
+    int set;
+    int expected;
+  } cases[] = {{2, 2}, {0, 0}, {3, -1}, {1, 1}, {-1, -1}, {-7, -1}};
+  for (const Case& c : cases) {
+    pages.SetActivePageIndex(c.set);
+    EXPECT_EQ(pages.ActivePageIndex(), c.expected) << "set " << c.set;
+    for (int i = 0; i < pages.PageCount(); ++i) {
+      EXPECT_EQ(IsWindowVisible(pages.Pages(i)->Handle()) != FALSE, i == c.expected) << "set " << c.set << " page " << i;
+    }
+  }
+}
+
+TEST_F(PageControlTest, ANewPageIsEmptyUncaptionedAndAppended) {
+  auto page = MakeUnowned<TRzTabSheet>();
+  EXPECT_EQ(page->PageIndex(), -1);
+  EXPECT_EQ(page->Caption(), L"");
+  EXPECT_EQ(page->ControlCount(), 0);
+  TRzTabSheet& added = Make<TRzTabSheet>(*form->Pages);
+  added.SetPageControl(form->Pages);
+  EXPECT_EQ(added.PageIndex(), 3);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0) << "appending does not activate";
+}
+
+struct CloseCase {
+  const char* how;
+  int active;
+  bool allowed;
+  int activeAfter;
+  std::vector<std::wstring> pagesAfter;
+};
+
+class PageClosing : public PageControlTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(PageClosing, ThroughEitherButtonFollowsTheRule) {
+  const CloseCase& c = GetParam();
+  for (const bool onTab : {false, true}) {
+    SCOPED_TRACE(onTab ? "the active tab's button" : "the row's button");
+    SetUp();
+    form->Pages->SetActivePageIndex(c.active);
+    form->allowClose = [&](int) { return c.allowed; };
+    const StripLayout layout = Layout();
+    if (onTab && !layout.hasActiveClose) {
+      EXPECT_EQ(c.active, -1) << "only without an active tab is there no button on it";
+      TearDown();
+      continue;
+    }
+    Click(Strip(), Centre(onTab ? layout.activeClose : layout.rowClose));
+    EXPECT_EQ(form->closeQueries, c.active >= 0 ? 1 : 0);
+    EXPECT_EQ(Captions(), c.pagesAfter);
+    EXPECT_EQ(form->Pages->ActivePageIndex(), c.activeAfter);
+    TearDown();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, PageClosing,
+    ::testing::Values(CloseCase{"refused", 2, false, 2, {L"Zero", L"One", L"Two"}},
+                      CloseCase{"last page", 2, true, 1, {L"Zero", L"One"}},
+                      CloseCase{"middle page", 1, true, 0, {L"Zero", L"Two"}},
+                      CloseCase{"first page goes, the new first comes", 0, true, 0, {L"One", L"Two"}},
+                      CloseCase{"no active page: nothing asked, nothing closed", -1, true, -1,
+                                {L"Zero", L"One", L"Two"}}));
+
+TEST_F(PageControlTest, AClosedPageTakesItsContentAlong) {
+  form->Pages->SetActivePageIndex(1);
+  const HWND edit = form->Edit1->Handle();
+  Click(Strip(), Centre(Layout().rowClose));
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(form->Page1, nullptr) << "the form's field forgets the page";
+  EXPECT_EQ(form->Edit1, nullptr);
+}
+
+TEST_F(PageControlTest, CloseButtonsActOnReleaseInsideAndShowTheirState) {
+  form->Pages->SetActivePageIndex(2);
+  const RECT glyph = Layout().activeClose;
+  const RECT row = Layout().rowClose;
+  TTabStrip& strip = Strip();
+  // Press, then leave the button before releasing: nothing closes.
+  Press(strip, Centre(glyph), Centre(Layout().tabs[0].caption));
+  Press(strip, Centre(row), {row.left - 40, 5});
+  EXPECT_EQ(form->closeQueries, 0);
+  EXPECT_EQ(form->Pages->PageCount(), 3);
+
+  // Hover, then pressed while held.
+  SendMessageW(strip.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(Centre(row).x, Centre(row).y));
+  EXPECT_EQ(strip.HoverItem().kind, HitKind::RowClose);
+  SendMessageW(strip.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Centre(row).x, Centre(row).y));
+  EXPECT_EQ(strip.PressedItem().kind, HitKind::RowClose);
+  EXPECT_EQ(GetCapture(), strip.Handle());
+  SendMessageW(strip.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(Centre(row).x, Centre(row).y));
+  EXPECT_EQ(strip.PressedItem().kind, HitKind::None);
+  EXPECT_EQ(form->Pages->PageCount(), 2);
+}
+
+TEST_F(PageControlTest, AMiddleClickActivatesThenClosesThroughTheRule) {
+  form->allowClose = [](int active) { return active > 0; };
+  const StripLayout layout = Layout();
+  // Released over another tab: nothing happens.
+  Press(Strip(), Centre(layout.tabs[1].caption), Centre(layout.tabs[2].caption), WM_MBUTTONDOWN, WM_MBUTTONUP);
+  EXPECT_EQ(form->Pages->PageCount(), 3);
+  EXPECT_EQ(form->closeQueries, 0);
+  Press(Strip(), Centre(layout.tabs[1].caption), Centre(layout.tabs[1].caption), WM_MBUTTONDOWN, WM_MBUTTONUP);
+  EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"Two"}));
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
+  // The first page is refused by the rule, even by the middle button.
+  Press(Strip(), Centre(Layout().tabs[0].caption), Centre(Layout().tabs[0].caption), WM_MBUTTONDOWN, WM_MBUTTONUP);
+  EXPECT_EQ(form->Pages->PageCount(), 2);
+}
+
+TEST_F(PageControlTest, ClickingATabActivatesItAndTheFocusGoesWhereItWas) {
+  form->Pages->SetActivePageIndex(1);
+  form->Edit2->SetFocus();
+  Click(Strip(), Centre(Layout().tabs[2].caption));
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
+  EXPECT_EQ(GetFocus(), Strip().Handle()) << "an empty page leaves the focus on the tabs";
+  Click(Strip(), Centre(Layout().tabs[1].caption));
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
+  EXPECT_EQ(GetFocus(), form->Edit2->Handle()) << "back to the control that had it";
+}
+
+struct KeyCase {
+  const char* keys;
+  UINT key;
+  bool shift;
+  int from;
+  int to;
+};
+
+class PageKeys : public PageControlTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PageKeys, MoveBetweenPagesAndWrap) {
+  const KeyCase& c = GetParam();
+  form->Pages->SetActivePageIndex(c.from);
+  SetFocus(form->Handle());
+  PressKey(c.key, true, c.shift);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), c.to) << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PageKeys,
+                         ::testing::Values(KeyCase{"Ctrl+Tab", VK_TAB, false, 0, 1},
+                                           KeyCase{"Ctrl+Tab wraps", VK_TAB, false, 2, 0},
+                                           KeyCase{"Ctrl+Shift+Tab", VK_TAB, true, 1, 0},
+                                           KeyCase{"Ctrl+Shift+Tab wraps", VK_TAB, true, 0, 2},
+                                           KeyCase{"Ctrl+PgDn", VK_NEXT, false, 1, 2},
+                                           KeyCase{"Ctrl+PgDn wraps", VK_NEXT, false, 2, 0},
+                                           KeyCase{"Ctrl+PgUp wraps", VK_PRIOR, false, 0, 2},
+                                           KeyCase{"from no page", VK_TAB, false, -1, 0}));
+
+TEST_F(PageControlTest, CtrlF4ClosesTheActivePageThroughTheRule) {
+  form->allowClose = [](int active) { return active > 0; };
+  form->Pages->SetActivePageIndex(2);
+  SetFocus(Strip().Handle());
+  PressKey(VK_F4, true);
+  EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"One"}));
+  form->Pages->SetActivePageIndex(0);
+  PressKey(VK_F4, true);
+  EXPECT_EQ(form->Pages->PageCount(), 2) << "the first page refuses";
+  EXPECT_EQ(form->closeQueries, 2);
+}
+
+TEST_F(PageControlTest, TheArrowKeysOnTheTabsMoveWithoutWrapping) {
+  SetFocus(Strip().Handle());
+  PressKey(VK_LEFT);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
+  PressKey(VK_RIGHT);
+  PressKey(VK_RIGHT);
+  PressKey(VK_RIGHT);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
+  EXPECT_EQ(GetFocus(), Strip().Handle());
+}
+
+TEST_F(PageControlTest, TheActiveTabIsScrolledIntoViewAndTheArrowsScroll) {
+  AddPages(20);
+  const int last = form->Pages->PageCount() - 1;
+  ASSERT_TRUE(Layout().scrolls);
+  form->Pages->SetActivePageIndex(last);
+  StripLayout layout = Layout();
+  EXPECT_TRUE(layout.tabs[static_cast<size_t>(last)].visible);
+  EXPECT_FALSE(layout.tabs[static_cast<size_t>(last)].clipped);
+  EXPECT_TRUE(layout.hasActiveClose);
+  const int first = Strip().FirstVisible();
+  EXPECT_GT(first, 0);
+  Click(Strip(), Centre(layout.scrollLeft));
+  EXPECT_EQ(Strip().FirstVisible(), first - 1);
+  Click(Strip(), Centre(Layout().scrollRight));
+  EXPECT_EQ(Strip().FirstVisible(), first);
+  form->Pages->SetActivePageIndex(0);
+  EXPECT_EQ(Strip().FirstVisible(), 0);
+}
+
+TEST_F(PageControlTest, DestroyingTheActivePageElsewhereActivatesThePageBefore) {
+  form->Pages->SetActivePageIndex(2);
+  form->DestroyComponent(*form->Page2);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
+  EXPECT_EQ(form->Page2, nullptr);
+}
+
+TEST_F(PageControlTest, TheRowHeightAndTabsFollowTheDensity) {
+  EXPECT_EQ(Strip().Height(), form->Pages->FixedDimension());
+  EXPECT_EQ(form->Pages->FixedDimension(), MulDiv(26, form->Dpi(), 96));
+  const int width = Layout().tabs[0].rect.right;
+  form->Page0->SetCaption(L"A much longer caption");
+  EXPECT_GT(Layout().tabs[0].rect.right, width) << "a new caption is measured again";
+}
+
+TEST_F(PageControlTest, ScreenReadersSeeTheTabsAndTheActiveOne) {
+  form->Pages->SetActivePageIndex(1);
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  long count = 0;
+  accessible->get_accChildCount(&count);
+  EXPECT_EQ(count, 4) << "three tabs and the row's close button";
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role;
+  accessible->get_accRole(self, &role);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETABLIST);
+  const wchar_t* names[] = {L"Zero", L"One", L"Two"};
+  for (long id = 1; id <= 3; ++id) {
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = id;
+    BSTR name = nullptr;
+    ASSERT_EQ(accessible->get_accName(child, &name), S_OK);
+    EXPECT_STREQ(name, names[id - 1]);
+    SysFreeString(name);
+    VARIANT state;
+    accessible->get_accState(child, &state);
+    EXPECT_EQ((state.lVal & STATE_SYSTEM_SELECTED) != 0, id == 2) << "tab " << id;
+    accessible->get_accRole(child, &role);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETAB);
+  }
+  // Its default action switches pages, carried out by the strip's own loop.
+  VARIANT third;
+  third.vt = VT_I4;
+  third.lVal = 3;
+  EXPECT_EQ(accessible->accDoDefaultAction(third), S_OK);
+  Pump();
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
+  accessible->Release();
+}
+
+TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
+  long gdiBefore = 0;
+  DWORD userBefore = 0;
+  // Round 0 warms up what lives as long as the form (the coloured page's
+  // brush is made when that page is first painted); the count starts after it.
+  for (int round = 0; round <= 300; ++round) {
+    if (round == 1) {
+      gdiBefore = GdiCounter::Live();
+      userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    }
+    TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
+    page.SetCaption(L"transient");
+    page.SetPageControl(form->Pages);
+    Make<TEdit>(page).SetParent(&page);
+    form->Pages->SetActivePageIndex(page.PageIndex());
+    UpdateWindow(form->Handle());
+    Click(Strip(), Centre(Layout().rowClose));
+  }
+  EXPECT_EQ(form->Pages->PageCount(), 3);
+  EXPECT_EQ(GdiCounter::Live(), gdiBefore);
+  const DWORD userAfter = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  EXPECT_LE(userAfter, userBefore + 2) << "window handles grow with open/close cycles";
+}
+
+}  // namespace
+}  // namespace tabs_test

@@ -1,0 +1,196 @@
+// The tab row's geometry, without windows: what goes where, what the mouse
+// hits, and how the row scrolls.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "tabs/TabStripGeometry.h"
+
+namespace tabs_test {
+namespace {
+
+using namespace tabs;
+
+const StripMetrics kMetrics = StripMetrics::ForDpi(96, 26);
+
+bool Overlaps(const RECT& a, const RECT& b) {
+  RECT both;
+  return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+StripState State(std::vector<int> captions, int width, int active, int first = 0) {
+  StripState s;
+  s.captionWidths = std::move(captions);
+  s.width = width;
+  s.active = active;
+  s.firstVisible = first;
+  return s;
+}
+
+TEST(TabStripGeometry, TabsThatFitSitSideBySideWithTheCloseButtonAtTheEnd) {
+  const StripState state = State({30, 40, 50}, 600, 1);
+  const StripLayout layout = LayOutStrip(kMetrics, state);
+  ASSERT_EQ(layout.tabs.size(), 3u);
+  EXPECT_FALSE(layout.scrolls);
+  int x = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    const TabBox& tab = layout.tabs[i];
+    EXPECT_TRUE(tab.visible);
+    EXPECT_FALSE(tab.clipped);
+    EXPECT_EQ(tab.rect.left, x);
+    EXPECT_EQ(tab.rect.right - tab.rect.left, TabWidth(kMetrics, state.captionWidths[i], true));
+    EXPECT_EQ(tab.rect.top, i == 1 ? 0 : kMetrics.activeRaise) << "the active tab stands taller";
+    x = tab.rect.right;
+  }
+  EXPECT_TRUE(layout.hasRowClose);
+  EXPECT_EQ(layout.rowClose.right, 600);
+  EXPECT_EQ(layout.rowClose.left, 600 - kMetrics.rowCloseWidth);
+  ASSERT_TRUE(layout.hasActiveClose);
+  EXPECT_TRUE(Contains(layout.tabs[1].rect, layout.activeClose));
+  EXPECT_TRUE(Contains(layout.tabs[1].rect, layout.tabs[1].caption));
+  EXPECT_FALSE(Overlaps(layout.tabs[1].caption, layout.activeClose)) << "the caption never runs under the glyph";
+}
+
+TEST(TabStripGeometry, TabWidthsDoNotDependOnWhichTabIsActive) {
+  const StripLayout first = LayOutStrip(kMetrics, State({30, 40, 50}, 600, 0));
+  const StripLayout last = LayOutStrip(kMetrics, State({30, 40, 50}, 600, 2));
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(first.tabs[i].rect.left, last.tabs[i].rect.left);
+    EXPECT_EQ(first.tabs[i].rect.right, last.tabs[i].rect.right);
+  }
+}
+
+TEST(TabStripGeometry, OptionsRemoveTheirButtons) {
+  StripState state = State({30, 40}, 600, 0);
+  state.rowCloseButton = false;
+  state.closeOnActiveTab = false;
+  const StripLayout layout = LayOutStrip(kMetrics, state);
+  EXPECT_FALSE(layout.hasRowClose);
+  EXPECT_FALSE(layout.hasActiveClose);
+  EXPECT_EQ(layout.tabs[0].rect.right - layout.tabs[0].rect.left, TabWidth(kMetrics, 30, false));
+  EXPECT_EQ(layout.tabsArea.right, 600);
+  const StripLayout none = LayOutStrip(kMetrics, State({30, 40}, 600, -1));
+  EXPECT_FALSE(none.hasActiveClose) << "no active tab, no close glyph on a tab";
+}
+
+TEST(TabStripGeometry, ALongCaptionIsCutToTheLongestTabAndEndsInTheEllipsis) {
+  const StripLayout layout = LayOutStrip(kMetrics, State({2000}, 1000, 0));
+  const TabBox& tab = layout.tabs[0];
+  EXPECT_EQ(tab.rect.right - tab.rect.left, kMetrics.maxTabWidth);
+  EXPECT_LT(tab.caption.right - tab.caption.left, 2000);
+}
+
+// Whatever the row holds, nothing is ever drawn over a close button and the
+// arrows never sit on a tab.
+TEST(TabStripGeometry, NothingCoversTheCloseButtonsOrTheTabsAtAnySize) {
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 2000; ++round) {
+    const int count = static_cast<int>(random() % 12) + 1;
+    std::vector<int> captions;
+    for (int i = 0; i < count; ++i) captions.push_back(static_cast<int>(random() % 300));
+    const int width = static_cast<int>(random() % 900) + 60;
+    const int active = static_cast<int>(random() % (count + 1)) - 1;
+    const int first = static_cast<int>(random() % count);
+    const StripLayout layout = LayOutStrip(kMetrics, State(captions, width, active, first));
+    SCOPED_TRACE(testing::Message() << "round " << round << " width " << width << " active " << active);
+
+    if (layout.hasRowClose) {
+      EXPECT_FALSE(Overlaps(layout.rowClose, layout.tabsArea));
+      if (layout.scrolls) {
+        EXPECT_FALSE(Overlaps(layout.rowClose, layout.scrollRight));
+      }
+    }
+    if (layout.scrolls) {
+      EXPECT_FALSE(Overlaps(layout.scrollLeft, layout.tabsArea));
+      EXPECT_FALSE(Overlaps(layout.scrollRight, layout.tabsArea));
+    }
+    if (layout.hasActiveClose) {
+      EXPECT_TRUE(Contains(layout.tabsArea, layout.activeClose));
+      EXPECT_TRUE(Contains(layout.tabs[static_cast<size_t>(active)].rect, layout.activeClose));
+      EXPECT_EQ(HitTest(kMetrics, layout, Centre(layout.activeClose)).kind, HitKind::ActiveClose);
+    }
+    if (layout.hasRowClose) {
+      EXPECT_EQ(HitTest(kMetrics, layout, Centre(layout.rowClose)).kind, HitKind::RowClose);
+    }
+  }
+}
+
+TEST(TabStripGeometry, ScrollingBringsAnyTabWhollyIntoView) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 500; ++round) {
+    const int count = static_cast<int>(random() % 15) + 2;
+    std::vector<int> captions;
+    for (int i = 0; i < count; ++i) captions.push_back(static_cast<int>(random() % 120) + 10);
+    StripState state = State(captions, static_cast<int>(random() % 500) + 200, -1,
+                             static_cast<int>(random() % count));
+    for (int index = 0; index < count; ++index) {
+      state.active = index;
+      StripState scrolled = state;
+      scrolled.firstVisible = ScrollToShow(kMetrics, state, index);
+      const StripLayout layout = LayOutStrip(kMetrics, scrolled);
+      const TabBox& tab = layout.tabs[static_cast<size_t>(index)];
+      SCOPED_TRACE(testing::Message() << "round " << round << " tab " << index);
+      ASSERT_TRUE(tab.visible);
+      EXPECT_FALSE(tab.clipped);
+      EXPECT_TRUE(Contains(layout.tabsArea, {tab.rect.left, 0, tab.rect.right, 1}));
+      EXPECT_TRUE(layout.hasActiveClose) << "the active tab's close button shows once it is in view";
+    }
+  }
+}
+
+TEST(TabStripGeometry, RowScrollsOnlyWhenTabsDoNotFitAndStopsAtTheLastTab) {
+  const std::vector<int> captions(10, 60);  // ten tabs of 8+60+8+6+14 = 96 pixels
+  const StripLayout fits = LayOutStrip(kMetrics, State(captions, 10 * 96 + kMetrics.rowCloseWidth, 0));
+  EXPECT_FALSE(fits.scrolls);
+  const StripLayout over = LayOutStrip(kMetrics, State(captions, 10 * 96 + kMetrics.rowCloseWidth - 1, 0, 0));
+  ASSERT_TRUE(over.scrolls);
+  EXPECT_FALSE(over.canScrollLeft);
+  EXPECT_TRUE(over.canScrollRight);
+  EXPECT_TRUE(over.tabs[9].clipped || !over.tabs[9].visible);
+  const StripLayout end = LayOutStrip(kMetrics, State(captions, 500, 0, 99));
+  EXPECT_LT(end.firstVisible, 9) << "scrolling stops once the last tab is in view";
+  EXPECT_FALSE(end.tabs[9].clipped);
+  EXPECT_FALSE(end.canScrollRight);
+  EXPECT_TRUE(end.canScrollLeft);
+}
+
+TEST(TabStripGeometry, HitTestFindsTabsButtonsAndTheLargerGlyphArea) {
+  const StripLayout layout = LayOutStrip(kMetrics, State({30, 40, 50}, 600, 1));
+  struct Case {
+    const char* what;
+    POINT point;
+    Hit expected;
+  } cases[] = {
+      {"inside the first tab", Centre(layout.tabs[0].caption), {HitKind::Tab, 0}},
+      {"inside the active tab", Centre(layout.tabs[1].caption), {HitKind::Tab, 1}},
+      {"on the glyph", Centre(layout.activeClose), {HitKind::ActiveClose, 1}},
+      {"just beside the glyph", {layout.activeClose.right + kMetrics.closeHitMargin - 1, Centre(layout.activeClose).y},
+       {HitKind::ActiveClose, 1}},
+      {"above an inactive tab", {Centre(layout.tabs[2].rect).x, 0}, {}},
+      {"past the last tab", {layout.tabs[2].rect.right + 5, 10}, {}},
+      {"the row's close button", Centre(layout.rowClose), {HitKind::RowClose, -1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HitTest(kMetrics, layout, c.point), c.expected) << c.what;
+}
+
+TEST(TabStripGeometry, SizesGrowWithTheDensity) {
+  const StripMetrics at96 = StripMetrics::ForDpi(96, 26);
+  const StripMetrics at192 = StripMetrics::ForDpi(192, 52);
+  EXPECT_EQ(at192.closeSize, at96.closeSize * 2);
+  EXPECT_EQ(at192.paddingX, at96.paddingX * 2);
+  EXPECT_EQ(at192.rowCloseWidth, at96.rowCloseWidth * 2);
+  EXPECT_EQ(at192.arrowWidth, at96.arrowWidth * 2);
+}
+
+}  // namespace
+}  // namespace tabs_test
