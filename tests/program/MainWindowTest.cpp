@@ -1,0 +1,113 @@
+// The main window: start-up, its layout and resizing, and the rule for
+// closing pages.
+
+#include "ProgramTest.h"
+
+namespace program_test {
+namespace {
+
+using testing_support::Click;
+
+using MainWindow = ProgramTest;
+
+TEST_F(MainWindow, StartsWithTheNavigationPageAsTheApplicationsMainWindow) {
+  EXPECT_EQ(Application->MainForm(), Form_main);
+  EXPECT_TRUE(Application->MainFormOnTaskBar());
+  EXPECT_EQ(Application->Title(), L"program_tests") << "the executable's name";
+  EXPECT_EQ(Form_main->Caption(), L"Form_main");
+  EXPECT_EQ(Form_main->Name(), L"Form_main");
+  EXPECT_EQ(Form_main->Owner(), Application);
+  EXPECT_EQ(Tabs(), (std::vector<std::wstring>{L"导航"}));
+  EXPECT_EQ(Pages().ActivePage(), Form_main->TabSheet1);
+  EXPECT_EQ(Form_main->TabSheet1->Owner(), Form_main);
+  EXPECT_EQ(Pages().Owner(), Form_main);
+  EXPECT_TRUE(GetWindowLongW(Form_main->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) << "it has the taskbar button";
+
+  EXPECT_EQ(Form_main->ClientWidth(), Scaled(959));
+  EXPECT_EQ(Form_main->ClientHeight(), Scaled(602));
+  EXPECT_EQ(Form_main->Button1->Caption(), L"Button1");
+  EXPECT_EQ(Pages().Font().Name(), L"MS Sans Serif");
+  EXPECT_EQ(Pages().Font().Height(), Scaled(-16));
+  EXPECT_EQ(Form_main->Button2->Font().Name(), L"Tahoma");
+  EXPECT_EQ(Pages().FixedDimension(), Scaled(26));
+  EXPECT_TRUE(Pages().ShowCloseButton());
+  EXPECT_TRUE(Pages().ShowCloseButtonOnActiveTab());
+  EXPECT_TRUE(Pages().BoldCurrentTab());
+  EXPECT_EQ(Pages().TextColors().Selected, clRed);
+  EXPECT_TRUE(Pages().UseColoredTabs());
+  EXPECT_FALSE(Pages().ShowFocusRect());
+}
+
+TEST_F(MainWindow, ResizingKeepsTheButtonsAndThePageControlAtTheBottom) {
+  for (const SIZE client : {SIZE{959, 602}, SIZE{1200, 800}, SIZE{700, 560}, SIZE{959, 602}}) {
+    Form_main->SetClientWidth(Scaled(client.cx));
+    Form_main->SetClientHeight(Scaled(client.cy));
+    testing_support::Pump();
+    SCOPED_TRACE(testing::Message() << client.cx << "x" << client.cy);
+    EXPECT_EQ(Form_main->Button1->Left(), Scaled(72));
+    EXPECT_EQ(Form_main->Button1->Top(), Scaled(48));
+    EXPECT_EQ(Form_main->Button3->Left(), Scaled(328));
+    EXPECT_EQ(Pages().Height(), Scaled(487));
+    EXPECT_EQ(Pages().Left(), Scaled(3));
+    EXPECT_EQ(Pages().Width(), Form_main->ClientWidth() - 2 * Scaled(3));
+    EXPECT_EQ(Pages().Top() + Pages().Height(), Form_main->ClientHeight() - Scaled(3));
+  }
+}
+
+struct CloseRuleCase {
+  int active;
+  std::vector<std::wstring> after;
+  int activeAfter;
+};
+
+class CloseRule : public ProgramTest, public ::testing::WithParamInterface<CloseRuleCase> {};
+
+TEST_P(CloseRule, AppliesToBothCloseButtons) {
+  const CloseRuleCase& c = GetParam();
+  for (const bool onTab : {false, true}) {
+    SCOPED_TRACE(onTab ? "close button on the active tab" : "close button at the end of the row");
+    Click(*Form_main->Button1);
+    Click(*Form_main->Button2);
+    Click(*Form_main->Button3);
+    ASSERT_EQ(Tabs(), (std::vector<std::wstring>{L"导航", L"窗口一", L"窗口二", L"窗口三"}));
+    Pages().SetActivePageIndex(c.active);
+    if (onTab && c.active < 0) {
+      EXPECT_FALSE(Strip().Layout().hasActiveClose);
+    } else if (onTab) {
+      ClickActiveTabClose();
+    } else {
+      ClickRowClose();
+    }
+    EXPECT_EQ(Tabs(), c.after);
+    std::vector<std::wstring> windows = c.after;
+    windows[0] = L"";  // the navigation page holds no window
+    EXPECT_EQ(Windows(), windows) << "each tab shows its window's caption";
+    EXPECT_EQ(Pages().ActivePageIndex(), c.activeAfter);
+    // Start over for the other button.
+    TearDown();
+    SetUp();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, CloseRule,
+    ::testing::Values(
+        CloseRuleCase{0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, 0},
+        CloseRuleCase{1, {L"导航", L"窗口二", L"窗口三"}, 0},
+        CloseRuleCase{3, {L"导航", L"窗口一", L"窗口二"}, 2},
+        CloseRuleCase{-1, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, -1}));
+
+TEST_F(MainWindow, ClosingAPageDestroysItsWindow) {
+  Click(*Form_main->Button2);
+  TForm_two* two = Open<TForm_two>();
+  ASSERT_NE(two, nullptr);
+  const HWND window = two->Handle();
+  const int forms = Screen->CustomFormCount();
+  ClickRowClose();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(Open<TForm_two>(), nullptr);
+  EXPECT_EQ(Screen->CustomFormCount(), forms - 1);
+}
+
+}  // namespace
+}  // namespace program_test

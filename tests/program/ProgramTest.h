@@ -1,0 +1,83 @@
+#pragma once
+// The fixture of the in-process program tests: the program starts through
+// its real start-up path, and every test drives it with real messages.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StartUp.h"
+#include "Unit_main.h"
+#include "Unit_one.h"
+#include "Unit_three.h"
+#include "Unit_two.h"
+#include "forms/Application.h"
+#include "forms/Exceptions.h"
+#include "forms/Screen.h"
+#include "tabs/TabStrip.h"
+#include "tests/support/Pump.h"
+
+namespace program_test {
+
+using namespace forms;
+using namespace tabs;
+
+// Windows that only the tests open.
+class TMissingLayoutForm : public TForm {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  using TForm::TForm;
+};
+
+class TFailingDockForm : public TForm {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  using TForm::TForm;
+  void FailOnShow(TObject*) { throw Exception(L"docking failed: 无法停靠"); }
+  const PublishedTable& Published() const override;
+};
+
+class TCursorProbeForm : public TForm {
+ public:
+  static const ClassInfo StaticClass;
+  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  using TForm::TForm;
+  static inline TCursor cursorWhileBuilt = 12345;
+
+ protected:
+  void AfterConstruction() override {
+    cursorWhileBuilt = Screen->Cursor();
+    TForm::AfterConstruction();
+  }
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TRzPageControl& Pages() const { return *Form_main->RzPageControl1; }
+  TTabStrip& Strip() const { return Pages().Strip(); }
+  // The tabs' texts, in order.
+  std::vector<std::wstring> Tabs() const;
+  // Each page's window caption ("" for a page without one), in order.
+  std::vector<std::wstring> Windows() const;
+  // The window docked in a page, or null.
+  static TForm* WindowIn(TRzTabSheet* page);
+  template <class T>
+  T* Open() const {
+    for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+      if (Screen->CustomForms(i)->InheritsFrom(T::StaticClass)) return static_cast<T*>(Screen->CustomForms(i));
+    }
+    return nullptr;
+  }
+  void ClickTab(int index) const;
+  void ClickRowClose() const;
+  void ClickActiveTabClose() const;
+  int Scaled(int value) const { return Form_main->ScaleFromDesign(value); }
+};
+
+}  // namespace program_test
