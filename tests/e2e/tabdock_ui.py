@@ -1,0 +1,66 @@
+"""Reading tabdock's own windows from outside: the tab row (through what it
+tells screen readers), docked windows, and pixels of screenshots."""
+
+from __future__ import annotations
+
+import os
+import subprocess
+from pathlib import Path
+from typing import Any
+
+from winapp import ROOT, Inspector, Window, descendants, walk_acc
+
+WS_CHILD = 0x40000000
+WS_CAPTION = 0x00C00000
+STATE_SELECTED = 0x2
+ROLE_PAGETAB = 37
+
+
+def tabdock_exe() -> Path:
+    return Path(os.environ.get("TABDOCK_EXE") or ROOT / "build" / "win64" / "src" / "tabdock.exe")
+
+
+def strip_of(main: Window) -> Window:
+    strip = next((w for w in descendants(main) if w["class"] == "tabs.TabStrip"), None)
+    assert strip is not None, "the main window has no tab row"
+    return strip
+
+
+def tabs(insp: Inspector, main: Window) -> list[dict[str, Any]]:
+    """The tabs in order: name, selected, location [x, y, w, h] on screen."""
+    root = insp.acc(strip_of(main)["hwnd"])
+    return [{"name": node["name"], "selected": bool(node["state"] & STATE_SELECTED),
+             "location": node["location"]}
+            for node in walk_acc(root) if node.get("role") == ROLE_PAGETAB]
+
+
+def tab_names(insp: Inspector, main: Window) -> list[str]:
+    return [t["name"] for t in tabs(insp, main)]
+
+
+def active_tab(insp: Inspector, main: Window) -> str | None:
+    return next((t["name"] for t in tabs(insp, main) if t["selected"]), None)
+
+
+def strip_button(insp: Inspector, main: Window, name: str) -> list[int]:
+    root = insp.acc(strip_of(main)["hwnd"])
+    node = next((n for n in walk_acc(root) if n.get("name") == name), None)
+    assert node is not None, f"the tab row has no {name!r}"
+    return node["location"]
+
+
+def docked_windows(main: Window) -> list[Window]:
+    """The child windows docked in pages (the forms inside the main window)."""
+    return [w for w in descendants(main) if w["class"] == "forms.Form"]
+
+
+def rgb_pixels(png: Path, rect: tuple[int, int, int, int]) -> bytes:
+    """Raw RGB bytes of a rectangle (left, top, width, height) of a screenshot."""
+    x, y, w, h = rect
+    return subprocess.run(["convert", str(png), "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                          check=True, capture_output=True).stdout
+
+
+def count_red(pixels: bytes) -> int:
+    return sum(1 for i in range(0, len(pixels) - 2, 3)
+               if pixels[i] > 180 and pixels[i + 1] < 80 and pixels[i + 2] < 80)

@@ -1,0 +1,150 @@
+"""The real tabdock.exe under Wine, driven with real X mouse and keyboard
+input and read from outside: the typical event from opening a page to
+closing it, the keys, the middle button, the close rule, and screenshots at
+several densities (saved to the artifacts folder)."""
+
+from __future__ import annotations
+
+import shutil
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from tabdock_ui import (WS_CAPTION, WS_CHILD, active_tab, count_red, docked_windows,  # noqa: E402
+                        rgb_pixels, strip_button, tab_names, tabdock_exe, tabs)
+from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, inspector_exe,  # noqa: E402
+                    wait_until)
+
+
+@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
+class TypicalEvent(unittest.TestCase):
+    def setUp(self) -> None:
+        self.insp = Inspector()
+        self.addCleanup(self.insp.close)
+        self.app = App(tabdock_exe(), inspector=self.insp)
+        self.addCleanup(self.app.kill)
+        self.pid = self.app.win_pid()
+        self.x = X()
+        wait_until(lambda: self.main(), what="the main window")
+
+    def main(self):
+        return next((w for w in self.insp.windows(self.pid) if w["text"] == "Form_main" and w["visible"]), None)
+
+    def click_button(self, caption: str) -> None:
+        self.x.click_window_center(find_child(self.main(), text=caption, cls="Button"))
+
+    def wait_tabs(self, expected: list[str], active: str) -> None:
+        wait_until(lambda: tab_names(self.insp, self.main()) == expected and active_tab(self.insp, self.main()) == active,
+                   what=f"tabs {expected} with {active} active")
+
+    def window(self, caption: str):
+        return next((w for w in docked_windows(self.main()) if w["text"] == caption), None)
+
+    def click_at(self, location: list[int], button: int = 1) -> None:
+        x, y, w, h = location
+        self.x.click(x + w // 2, y + h // 2, button=button)
+
+    def test_pages_open_switch_and_close_with_real_input(self):
+        # Step 1 and 2: Button2 opens window two as a page after the navigation page.
+        self.wait_tabs(["导航"], "导航")
+        self.click_button("Button2")
+        self.wait_tabs(["导航", "窗口二"], "窗口二")
+        two = self.window("窗口二")
+        self.assertIsNotNone(two)
+        self.assertTrue(two["style"] & WS_CHILD)
+        self.assertFalse(two["style"] & WS_CAPTION, "a docked window has no title bar")
+        edit = find_child(two, cls="Edit")
+        wait_until(lambda: self.insp.focus()["focus"] == edit["hwnd"], what="the focus in window two's field")
+        self.x.key("End")
+        self.x.type(" typed")
+        wait_until(lambda: self.insp.window(edit["hwnd"])["text"] == "窗口二 typed", what="the typed text")
+
+        self.click_button("Button1")
+        self.click_button("Button3")
+        self.wait_tabs(["导航", "窗口二", "窗口一", "窗口三"], "窗口三")
+        self.click_button("Button2")
+        self.wait_tabs(["导航", "窗口二", "窗口一", "窗口三"], "窗口二")
+        self.click_button("Button3")
+        self.wait_tabs(["导航", "窗口二", "窗口一", "窗口三"], "窗口三")
+
+        # The active tab is drawn red.
+        main = self.main()
+        shot = self.x.screenshot("main-three-pages.png", main["rect"])
+        active = next(t for t in tabs(self.insp, main) if t["selected"])
+        x, y, w, h = active["location"]
+        left, top = main["rect"][0], main["rect"][1]
+        self.assertGreater(count_red(rgb_pixels(shot, (x - left, y - top, w, h))), 20)
+        inactive = next(t for t in tabs(self.insp, main) if t["name"] == "窗口一")
+        x, y, w, h = inactive["location"]
+        self.assertEqual(count_red(rgb_pixels(shot, (x - left, y - top, w, h))), 0)
+
+        # Keys move between pages and wrap.
+        for keys, active_name in [("ctrl+Tab", "导航"), ("ctrl+shift+Tab", "窗口三"), ("ctrl+Prior", "窗口一"),
+                                  ("ctrl+Next", "窗口三")]:
+            self.x.key(keys)
+            self.wait_tabs(["导航", "窗口二", "窗口一", "窗口三"], active_name)
+
+        # Ctrl+F4 closes the active page; the one before becomes active.
+        self.x.key("ctrl+F4")
+        self.wait_tabs(["导航", "窗口二", "窗口一"], "窗口一")
+        # The middle button closes the tab under it.
+        self.click_at(next(t for t in tabs(self.insp, self.main()) if t["name"] == "窗口一")["location"], button=2)
+        self.wait_tabs(["导航", "窗口二"], "窗口二")
+        self.assertEqual(self.insp.window(edit["hwnd"])["text"], "窗口二 typed", "the text stayed")
+
+        # Step 4: the close button closes window two and the navigation page comes back.
+        self.click_at(strip_button(self.insp, self.main(), "Close page"))
+        self.wait_tabs(["导航"], "导航")
+        self.assertIsNone(self.window("窗口二"))
+        # The navigation page refuses to close.
+        self.click_at(strip_button(self.insp, self.main(), "Close page"))
+        self.x.key("ctrl+F4")
+        self.wait_tabs(["导航"], "导航")
+
+        # A window opened again starts from its layout.
+        self.click_button("Button2")
+        self.wait_tabs(["导航", "窗口二"], "窗口二")
+        wait_until(lambda: self.window("窗口二") and find_child(self.window("窗口二"), cls="Edit")["text"] == "窗口二",
+                   what="window two's default text")
+
+        # Closing the main window ends the program at once, without a question.
+        self.x.key("alt+F4")
+        self.assertEqual(self.app.wait_exit(timeout=15), 0)
+
+
+def scaled(value: int, dpi: int) -> int:
+    """A 96-DPI figure at another density, rounded half up as Windows' MulDiv does."""
+    return (value * dpi * 2 + 96) // 192
+
+
+@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
+class Densities(unittest.TestCase):
+    def test_the_main_window_scales_with_the_screen(self):
+        for dpi in (96, 144, 192):
+            with self.subTest(dpi=dpi), Inspector(dpi_value=dpi) as insp, \
+                    App(tabdock_exe(), inspector=insp, dpi_value=dpi) as app:
+                pid = app.win_pid()
+                main = wait_until(lambda: next((w for w in insp.windows(pid) if w["text"] == "Form_main"
+                                                and w["visible"]), None), what="the main window")
+                x = X(dpi_value=dpi)
+                for caption in ("Button1", "Button2", "Button3"):
+                    x.click_window_center(find_child(main, text=caption, cls="Button"))
+                wait_until(lambda: len(tab_names(insp, main)) == 4, what="three pages")
+                main = insp.window(main["hwnd"])
+                self.assertEqual(main["client"], [scaled(959, dpi), scaled(602, dpi)])
+                button = find_child(main, text="Button1", cls="Button")
+                self.assertEqual(button["rect"][2] - button["rect"][0], scaled(75, dpi))
+                strip = next(w for w in descendants(main) if w["class"] == "tabs.TabStrip")
+                self.assertEqual(strip["rect"][3] - strip["rect"][1], scaled(26, dpi))
+                shot = x.screenshot(f"main-{dpi}dpi.png", main["rect"])
+                if dpi == 96:
+                    docs = Path(artifacts_dir()) / "docs-tabdock.png"
+                    shutil.copyfile(shot, docs)
+                x.key("alt+F4")
+                self.assertEqual(app.wait_exit(timeout=15), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
