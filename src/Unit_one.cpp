@@ -1,5 +1,7 @@
 #include "Unit_one.h"
 
+#include "Unit_edit.h"
+
 using namespace forms;
 
 const ClassInfo TForm_one::StaticClass{L"TForm_one", &TForm::StaticClass, &ClassInfo::ConstructWith<TForm_one>,
@@ -10,6 +12,13 @@ const PublishedTable& TForm_one::Published() const {
                                           .Field(L"Label1", &TForm_one::Label1)
                                           .Field(L"Edit1", &TForm_one::Edit1)
                                           .Field(L"Button1", &TForm_one::Button1)
+                                          .Handler(L"Button1Click", &TForm_one::Button1Click)
                                           .Table();
   return table;
+}
+
+// Only a non-empty answer replaces the text.
+void TForm_one::Button1Click(TObject*) {
+  const std::wstring s = TForm_edit::Exec_Show(Edit1->Text());
+  if (!s.empty()) Edit1->SetText(s);
 }

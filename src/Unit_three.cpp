@@ -1,5 +1,7 @@
 #include "Unit_three.h"
 
+#include "Unit_edit.h"
+
 using namespace forms;
 
 const ClassInfo TForm_three::StaticClass{L"TForm_three", &TForm::StaticClass, &ClassInfo::ConstructWith<TForm_three>,
@@ -10,6 +12,14 @@ const PublishedTable& TForm_three::Published() const {
                                           .Field(L"Label1", &TForm_three::Label1)
                                           .Field(L"Edit1", &TForm_three::Edit1)
                                           .Field(L"Button1", &TForm_three::Button1)
+                                          .Handler(L"Button1Click", &TForm_three::Button1Click)
                                           .Table();
   return table;
+}
+
+// A confirmed answer replaces the text as it comes, empty included; a
+// cancelled or closed dialog leaves the field as it was.
+void TForm_three::Button1Click(TObject*) {
+  TForm_edit::Answer answer = TForm_edit::Exec_Ask(Edit1->Text());
+  if (answer.confirmed) Edit1->SetText(answer.text);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Child window three: a label, a text field and a button.
+// Child window three: a label, a text field, and a button that edits the field.
 
 #include "forms/Button.h"
 #include "forms/Edit.h"
@@ -15,6 +15,9 @@ class TForm_three : public forms::TForm {
   forms::TLabel* Label1 = nullptr;
   forms::TEdit* Edit1 = nullptr;
   forms::TButton* Button1 = nullptr;
+
+  // Edits the field through the input dialog.
+  void Button1Click(forms::TObject* Sender);
 
   const forms::PublishedTable& Published() const override;
 };

@@ -1,5 +1,7 @@
 #include "Unit_two.h"
 
+#include "Unit_edit.h"
+
 using namespace forms;
 
 const ClassInfo TForm_two::StaticClass{L"TForm_two", &TForm::StaticClass, &ClassInfo::ConstructWith<TForm_two>,
@@ -10,6 +12,14 @@ const PublishedTable& TForm_two::Published() const {
                                           .Field(L"Label1", &TForm_two::Label1)
                                           .Field(L"Edit1", &TForm_two::Edit1)
                                           .Field(L"Button1", &TForm_two::Button1)
+                                          .Handler(L"Button1Click", &TForm_two::Button1Click)
                                           .Table();
   return table;
+}
+
+// A confirmed answer replaces the text as it comes, empty included; a
+// cancelled or closed dialog leaves the field as it was.
+void TForm_two::Button1Click(TObject*) {
+  TForm_edit::Answer answer = TForm_edit::Exec_Ask(Edit1->Text());
+  if (answer.confirmed) Edit1->SetText(answer.text);
 }

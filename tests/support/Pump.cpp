@@ -172,6 +172,44 @@ void TypeText(const std::wstring& text) {
   Pump();
 }
 
+// --- forms as they are created ----------------------------------------------------------
+
+namespace {
+
+std::function<void(forms::TForm&)> prepareForm;
+HHOOK creationHook = nullptr;
+
+LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && prepareForm) {
+    // The form being built is the one on the screen list without a window yet.
+    for (int i = 0; i < forms::Screen->CustomFormCount(); ++i) {
+      forms::TForm* form = forms::Screen->CustomForms(i);
+      if (!form->HandleAllocated()) {
+        try {
+          prepareForm(*form);
+        } catch (...) {
+          ADD_FAILURE() << "preparing a new form threw";
+        }
+        break;
+      }
+    }
+  }
+  return CallNextHookEx(creationHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+FormCreationHook::FormCreationHook(std::function<void(forms::TForm&)> prepare) {
+  prepareForm = std::move(prepare);
+  creationHook = SetWindowsHookExW(WH_CBT, WatchCreation, nullptr, GetCurrentThreadId());
+}
+
+FormCreationHook::~FormCreationHook() {
+  UnhookWindowsHookEx(creationHook);
+  creationHook = nullptr;
+  prepareForm = nullptr;
+}
+
 // --- message boxes ----------------------------------------------------------------------
 
 namespace {

@@ -43,6 +43,17 @@ void PressKey(UINT key, bool ctrl = false, bool shift = false);
 // Types text into the focused window as WM_CHAR messages.
 void TypeText(const std::wstring& text);
 
+// While it lives, calls `prepare` with every form whose window is being
+// created, before its layout loads and before it shows: a way for a test to
+// reach, say, a dialog that a handler builds and shows by itself.
+class FormCreationHook {
+ public:
+  explicit FormCreationHook(std::function<void(forms::TForm&)> prepare);
+  FormCreationHook(const FormCreationHook&) = delete;
+  FormCreationHook& operator=(const FormCreationHook&) = delete;
+  ~FormCreationHook();
+};
+
 // Message boxes that appeared while a watcher lived: each is read and closed.
 struct MessageBoxSeen {
   std::wstring title;

@@ -1,0 +1,205 @@
+// The input dialog and the child windows' edit button: what ends up in the
+// field for every way the dialog can end, what the dialog starts with, the
+// disabled windows while it runs, and an error inside it.
+
+#include "ProgramTest.h"
+#include "Unit_edit.h"
+
+namespace program_test {
+namespace {
+
+using testing_support::Click;
+using testing_support::ClickCloseBox;
+using testing_support::MessageBoxWatcher;
+using testing_support::ModalForm;
+using testing_support::PressKey;
+using testing_support::PumpUntil;
+using testing_support::TypeText;
+using testing_support::WhenReady;
+
+TForm_edit* OpenDialog() { return dynamic_cast<TForm_edit*>(ModalForm()); }
+
+// Replaces the dialog's text the way a user does: select it all, type over it.
+void TypeOver(TForm_edit& dialog, const std::wstring& text) {
+  dialog.Edit1->SetFocus();
+  SendMessageW(dialog.Edit1->Handle(), EM_SETSEL, 0, -1);
+  if (text.empty()) {
+    SendMessageW(dialog.Edit1->Handle(), WM_CHAR, VK_BACK, 1);
+  } else {
+    TypeText(text);
+  }
+}
+
+enum class Ending { OkWithNewText, OkUnchanged, OkEmpty, CancelButton, CloseBox };
+
+void End(TForm_edit& dialog, Ending ending) {
+  switch (ending) {
+    case Ending::OkWithNewText:
+      TypeOver(dialog, L"新文本 new \U0001F600");
+      Click(*dialog.btn_dy);
+      break;
+    case Ending::OkUnchanged: Click(*dialog.btn_dy); break;
+    case Ending::OkEmpty:
+      TypeOver(dialog, L"");
+      Click(*dialog.btn_dy);
+      break;
+    case Ending::CancelButton:
+      TypeOver(dialog, L"thrown away");
+      Click(*dialog.RzBitBtn2);
+      break;
+    case Ending::CloseBox:
+      TypeOver(dialog, L"thrown away");
+      ClickCloseBox(dialog);
+      break;
+  }
+}
+
+struct FieldCase {
+  const char* window;
+  TButton* TForm_main::*opener;
+  Ending ending;
+  const wchar_t* fieldAfter;  // null: as it was
+};
+
+class FieldAfterDialog : public ProgramTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldAfterDialog, FollowsTheRuleOfItsWindow) {
+  const FieldCase& c = GetParam();
+  Click(*(Form_main->*c.opener));
+  TForm* window = WindowIn(Pages().ActivePage());
+  ASSERT_NE(window, nullptr);
+  auto& field = *static_cast<TEdit*>(window->FindComponent(L"Edit1"));
+  auto& button = *static_cast<TButton*>(window->FindComponent(L"Button1"));
+  field.SetText(L"原来的 text");
+
+  bool answered = false;
+  WhenReady([] { return OpenDialog() != nullptr; },
+            [&] {
+              EXPECT_EQ(OpenDialog()->Edit1->Text(), L"原来的 text");
+              End(*OpenDialog(), c.ending);
+              answered = true;
+            });
+  Click(button);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(field.Text(), c.fieldAfter ? c.fieldAfter : L"原来的 text") << c.window;
+  EXPECT_EQ(ModalForm(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldAfterDialog,
+    ::testing::Values(
+        FieldCase{"one", &TForm_main::Button1, Ending::OkWithNewText, L"新文本 new \U0001F600"},
+        FieldCase{"one", &TForm_main::Button1, Ending::OkUnchanged, nullptr},
+        FieldCase{"one", &TForm_main::Button1, Ending::OkEmpty, nullptr},
+        FieldCase{"one", &TForm_main::Button1, Ending::CancelButton, nullptr},
+        FieldCase{"one", &TForm_main::Button1, Ending::CloseBox, nullptr},
+        FieldCase{"two", &TForm_main::Button2, Ending::OkWithNewText, L"新文本 new \U0001F600"},
+        FieldCase{"two", &TForm_main::Button2, Ending::OkUnchanged, nullptr},
+        FieldCase{"two", &TForm_main::Button2, Ending::OkEmpty, L""},
+        FieldCase{"two", &TForm_main::Button2, Ending::CancelButton, nullptr},
+        FieldCase{"two", &TForm_main::Button2, Ending::CloseBox, nullptr},
+        FieldCase{"three", &TForm_main::Button3, Ending::OkWithNewText, L"新文本 new \U0001F600"},
+        FieldCase{"three", &TForm_main::Button3, Ending::OkUnchanged, nullptr},
+        FieldCase{"three", &TForm_main::Button3, Ending::OkEmpty, L""},
+        FieldCase{"three", &TForm_main::Button3, Ending::CancelButton, nullptr},
+        FieldCase{"three", &TForm_main::Button3, Ending::CloseBox, nullptr}));
+
+using InputDialog = ProgramTest;
+
+TEST_F(InputDialog, ExecShowReturnsTheConfirmedTextOrNothing) {
+  struct Case {
+    Ending ending;
+    const wchar_t* result;
+  } cases[] = {{Ending::OkWithNewText, L"新文本 new \U0001F600"},
+               {Ending::OkUnchanged, L"起始"},
+               {Ending::OkEmpty, L""},
+               {Ending::CancelButton, L""},
+               {Ending::CloseBox, L""}};
+  for (const Case& c : cases) {
+    WhenReady([] { return OpenDialog() != nullptr; }, [&] { End(*OpenDialog(), c.ending); });
+    EXPECT_EQ(TForm_edit::Exec_Show(L"起始"), c.result);
+  }
+}
+
+TEST_F(InputDialog, HasItsLayoutAndStartsFromTheCallersTextEveryTime) {
+  Click(*Form_main->Button2);
+  TForm_two* two = Open<TForm_two>();
+  std::vector<TForm_edit*> dialogs;
+  for (const wchar_t* text : {L"窗口二", L"", L"第二次"}) {
+    two->Edit1->SetText(text);
+    WhenReady([] { return OpenDialog() != nullptr; },
+              [&] {
+                TForm_edit& dialog = *OpenDialog();
+                dialogs.push_back(&dialog);
+                EXPECT_EQ(dialog.Edit1->Text(), text) << "not the layout's Edit1";
+                EXPECT_EQ(dialog.Caption(), L"录入窗口");
+                EXPECT_EQ(dialog.Label1->Caption(), L"录入");
+                EXPECT_EQ(dialog.btn_dy->Caption(), L"确定");
+                EXPECT_EQ(dialog.RzBitBtn2->Caption(), L"取消");
+                EXPECT_EQ(dialog.btn_dy->ModalResult(), mrOk);
+                EXPECT_EQ(dialog.RzBitBtn2->ModalResult(), mrNo);
+                EXPECT_EQ(dialog.ClientWidth(), Scaled(464));
+                EXPECT_EQ(dialog.ClientHeight(), Scaled(258));
+                EXPECT_EQ(dialog.Edit1->Left(), Scaled(176));
+                EXPECT_EQ(dialog.btn_dy->Left(), Scaled(160));
+                EXPECT_EQ(dialog.RzBitBtn2->Top(), Scaled(184));
+                EXPECT_EQ(dialog.Owner(), nullptr) << "no component owner";
+                TypeOver(dialog, L"left behind");
+                ClickCloseBox(dialog);
+              });
+    Click(*two->Button1);
+  }
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_EQ(two->Edit1->Text(), L"第二次");
+  EXPECT_EQ(Screen->CustomFormCount(), 2) << "each dialog is gone once it closed";
+}
+
+TEST_F(InputDialog, KeepsTheApplicationDisabledAndBelongsToTheWindowThatOpenedIt) {
+  Click(*Form_main->Button1);
+  TForm_one* one = Open<TForm_one>();
+  bool checked = false;
+  WhenReady([] { return OpenDialog() != nullptr; },
+            [&] {
+              TForm_edit& dialog = *OpenDialog();
+              EXPECT_FALSE(IsWindowEnabled(Form_main->Handle())) << "the main window and its pages are disabled";
+              EXPECT_EQ(GetWindow(dialog.Handle(), GW_OWNER), Form_main->Handle()) << "it stays above its opener";
+              EXPECT_FALSE(GetWindowLongW(dialog.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) << "no taskbar button";
+              EXPECT_EQ(GetActiveWindow(), dialog.Handle());
+              // A click on the main window's buttons does nothing now.
+              Click(*Form_main->Button2);
+              EXPECT_EQ(Pages().PageCount(), 2);
+              // Neither button is the default or the cancel button.
+              dialog.Edit1->SetFocus();
+              PressKey(VK_RETURN);
+              PressKey(VK_ESCAPE);
+              EXPECT_EQ(OpenDialog(), &dialog) << "Enter and Esc do not close the dialog";
+              checked = true;
+              Click(*dialog.RzBitBtn2);
+            });
+  Click(*one->Button1);
+  ASSERT_TRUE(checked);
+  EXPECT_TRUE(IsWindowEnabled(Form_main->Handle()));
+  EXPECT_EQ(GetFocus(), one->Button1->Handle()) << "the focus is back in the child window";
+  EXPECT_EQ(GetActiveWindow(), Form_main->Handle());
+}
+
+TEST_F(InputDialog, AnErrorInsideTheDialogDestroysItAndReachesTheDefaultHandler) {
+  Click(*Form_main->Button3);
+  TForm_three* three = Open<TForm_three>();
+  three->Edit1->SetText(L"keep me");
+  const int forms = Screen->CustomFormCount();
+  testing_support::FormCreationHook failing([](TForm& form) {
+    if (form.InheritsFrom(TForm_edit::StaticClass)) form.OnShow = [](TObject*) { throw Exception(L"对话框坏了"); };
+  });
+  MessageBoxWatcher boxes;
+  Click(*three->Button1);
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.Seen().empty(); }));
+  EXPECT_EQ(boxes.Seen()[0].text, L"对话框坏了");
+  EXPECT_EQ(boxes.Seen()[0].title, Application->Title());
+  EXPECT_EQ(three->Edit1->Text(), L"keep me");
+  EXPECT_EQ(Screen->CustomFormCount(), forms) << "the dialog is destroyed";
+  EXPECT_TRUE(IsWindowEnabled(Form_main->Handle()));
+}
+
+}  // namespace
+}  // namespace program_test
