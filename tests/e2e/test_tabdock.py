@@ -114,6 +114,64 @@ class TypicalEvent(unittest.TestCase):
         self.assertEqual(self.app.wait_exit(timeout=15), 0)
 
 
+@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
+class InputDialog(TypicalEvent):
+    def dialog(self):
+        return next((w for w in self.insp.windows(self.pid) if w["text"] == "录入窗口" and w["visible"]), None)
+
+    def test_pages_open_switch_and_close_with_real_input(self):
+        pass  # run once, by TypicalEvent
+
+    def test_editing_a_field_through_the_dialog(self):
+        self.click_button("Button2")
+        self.wait_tabs(["导航", "窗口二"], "窗口二")
+        two = self.window("窗口二")
+        field = find_child(two, cls="Edit")
+        edit_button = find_child(two, text="Button1", cls="Button")
+
+        def ask(answer_with, typed: str | None = None, keys: tuple[str, ...] = ()) -> None:
+            self.x.click_window_center(edit_button)
+            dialog = wait_until(self.dialog, what="the input dialog")
+            self.assertEqual(dialog["owner"], self.main()["hwnd"], "the dialog belongs to the main window")
+            self.assertFalse(self.main()["enabled"], "the main window is disabled while the dialog runs")
+            entry = find_child(dialog, cls="Edit")
+            wait_until(lambda: self.insp.focus()["focus"] == entry["hwnd"], what="the focus in the dialog's field")
+            for key in keys:
+                self.x.key(key)
+            if typed is not None:
+                self.x.key("End", "shift+Home")
+                if typed:
+                    self.x.type(typed)
+                else:
+                    self.x.key("BackSpace")
+                wait_until(lambda: self.insp.window(entry["hwnd"])["text"] == typed, what=f"{typed!r} in the dialog")
+                if typed == "hello":
+                    self.x.screenshot("input-dialog.png", [0, 0, *self.main()["rect"][2:]])
+            self.assertIsNotNone(self.dialog(), "Enter and Esc do not close the dialog")
+            answer_with(dialog)
+            wait_until(lambda: self.dialog() is None, what="the dialog to close")
+            wait_until(lambda: self.main()["enabled"], what="the main window enabled again")
+
+        def press(caption: str):
+            return lambda dialog: self.x.click_window_center(find_child(dialog, text=caption, cls="Button"))
+
+        def field_text() -> str:
+            return self.insp.window(field["hwnd"])["text"]
+
+        self.assertEqual(field_text(), "窗口二")
+        ask(press("确定"), "hello", keys=("Return", "Escape"))
+        wait_until(lambda: field_text() == "hello", what="the confirmed text in the field")
+        ask(press("确定"), "你好，世界")
+        wait_until(lambda: field_text() == "你好，世界", what="the Chinese text in the field")
+        ask(press("取消"), "thrown away")
+        self.assertEqual(field_text(), "你好，世界", "cancelling keeps the text")
+        ask(lambda dialog: self.x.key("alt+F4"), "thrown away too")
+        self.assertEqual(field_text(), "你好，世界", "the close box keeps the text")
+        ask(press("确定"), "")
+        wait_until(lambda: field_text() == "", what="the confirmed empty text")
+        self.assertEqual(self.insp.focus()["focus"], edit_button["hwnd"], "the focus is back on the button")
+
+
 def scaled(value: int, dpi: int) -> int:
     """A 96-DPI figure at another density, rounded half up as Windows' MulDiv does."""
     return (value * dpi * 2 + 96) // 192
