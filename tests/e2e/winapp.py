@@ -378,6 +378,14 @@ class Inspector:
         """GetCursorInfo. See X.cursor() for the shape under Wine."""
         return self._checked("cursor")
 
+    def send(self, hwnd: int, msg: int, wparam: int = 0, lparam: int = 0) -> int:
+        """SendMessage to a window of another process; returns its result."""
+        return self._checked(f"send {hwnd} {msg} {wparam} {lparam}")["result"]
+
+    def post(self, hwnd: int, msg: int, wparam: int = 0, lparam: int = 0) -> None:
+        """PostMessage to a window of another process."""
+        self._checked(f"post {hwnd} {msg} {wparam} {lparam}")
+
     def pids(self, name: str) -> list[int]:
         return self._checked(f"pid {name}")["pids"]
 

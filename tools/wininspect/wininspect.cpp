@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -631,6 +632,38 @@ std::string cmd_pid(const std::string& arg) {
     return j.str();
 }
 
+// "send HWND MSG WPARAM LPARAM" and "post HWND MSG WPARAM LPARAM": a message
+// to another process's window, as the system would send it (closing a
+// window, ending the session). Numbers are decimal or 0x hex.
+std::string cmd_message(const std::string& verb, const std::string& arg) {
+    std::istringstream words(arg);
+    std::string part[4];
+    std::optional<uint64_t> n[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!(words >> part[i]) || !(n[i] = parse_number(part[i])))
+            return error_line(verb + ": expected HWND MSG WPARAM LPARAM, got '" + arg + "'");
+    }
+    std::string rest;
+    if (words >> rest) return error_line(verb + ": expected HWND MSG WPARAM LPARAM, got '" + arg + "'");
+    HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(*n[0]));
+    if (!IsWindow(h)) return error_line(verb + ": no window " + part[0]);
+    const UINT msg = static_cast<UINT>(*n[1]);
+    const WPARAM wparam = static_cast<WPARAM>(*n[2]);
+    const LPARAM lparam = static_cast<LPARAM>(*n[3]);
+    Json j;
+    if (verb == "post") {
+        if (!PostMessageW(h, msg, wparam, lparam))
+            return error_line("post: PostMessage failed, error " + std::to_string(GetLastError()));
+        j.begin_object().field("posted", true).end_object();
+        return j.str();
+    }
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(h, msg, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result))
+        return error_line("send: no answer, error " + std::to_string(GetLastError()));
+    j.begin_object().field("result", static_cast<uint64_t>(result)).end_object();
+    return j.str();
+}
+
 // --- driver ---------------------------------------------------------------------
 
 enum class Outcome { answered, failed, quit };
@@ -651,6 +684,7 @@ Outcome run_command(const std::string& line, std::string& answer) {
     else if (cmd == "acc") answer = cmd_acc(arg);
     else if (cmd == "cursor" && arg.empty()) answer = cmd_cursor();
     else if (cmd == "pid") answer = cmd_pid(arg);
+    else if (cmd == "send" || cmd == "post") answer = cmd_message(cmd, arg);
     else answer = error_line("unknown command '" + trim(line) + "'");
     return answer.rfind(R"({"error":)", 0) == 0 ? Outcome::failed : Outcome::answered;
 }
