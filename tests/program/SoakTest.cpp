@@ -1,0 +1,246 @@
+// A long seeded random walk through the real program: opening windows,
+// switching and closing pages by mouse and keyboard, and editing fields
+// through the input dialog with all kinds of text. After every step the
+// program must match a model of what it should show, and hold no window or
+// GDI object more than what is open.
+//
+// TABDOCK_SOAK_SEED and TABDOCK_SOAK_STEPS replay a run; a failure names
+// both, with the step.
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+
+#include "ProgramTest.h"
+#include "Unit_edit.h"
+#include "forms/Handles.h"
+
+namespace program_test {
+namespace {
+
+using testing_support::Click;
+using testing_support::ClickCloseBox;
+using testing_support::ModalForm;
+using testing_support::PressKey;
+using testing_support::TypeText;
+using testing_support::WhenReady;
+
+const std::array<const wchar_t*, 3> kCaptions{L"窗口一", L"窗口二", L"窗口三"};
+const std::array<const ClassInfo*, 3> kClasses{&TForm_one::StaticClass, &TForm_two::StaticClass,
+                                               &TForm_three::StaticClass};
+
+std::vector<std::wstring> Texts() {
+  std::wstring longText;
+  while (longText.size() < 30000) longText += L"长文本 long text \U0001F600 ";
+  longText.resize(30000);
+  return {L"",
+          L"plain ASCII text",
+          L"中文的文本",
+          L"\U0001F600\U0001F680 emoji \U0001F469\u200D\U0001F4BB",
+          L"e\u0301 combining a\u0308 marks",
+          L"\u05E9\u05DC\u05D5\u05DD RTL \u0645\u0631\u062D\u0628\u0627",
+          longText};
+}
+
+// What the program should show.
+struct Model {
+  std::vector<int> pages;  // the class (0, 1, 2) of each page after the navigation page
+  int active = 0;          // the active page, 0 being the navigation page
+  std::array<std::wstring, 3> texts;
+};
+
+size_t CountWindows() {
+  size_t count = 0;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM counter) {
+        auto* n = reinterpret_cast<size_t*>(counter);
+        ++*n;
+        EnumChildWindows(window, [](HWND, LPARAM c) { return ++*reinterpret_cast<size_t*>(c), TRUE; }, counter);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+class Soak : public ProgramTest {
+ protected:
+  TForm* WindowOf(int cls) const {
+    for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+      if (Screen->CustomForms(i)->InheritsFrom(*kClasses[static_cast<size_t>(cls)])) return Screen->CustomForms(i);
+    }
+    return nullptr;
+  }
+  static TEdit& FieldOf(TForm& form) { return *static_cast<TEdit*>(form.FindComponent(L"Edit1")); }
+
+  void Open(int cls) {
+    TButton* buttons[] = {Form_main->Button1, Form_main->Button2, Form_main->Button3};
+    Click(*buttons[cls]);
+    const auto it = std::find(model.pages.begin(), model.pages.end(), cls);
+    if (it == model.pages.end()) {
+      model.pages.push_back(cls);
+      model.texts[static_cast<size_t>(cls)] = kCaptions[static_cast<size_t>(cls)];
+      model.active = static_cast<int>(model.pages.size());
+    } else {
+      model.active = static_cast<int>(it - model.pages.begin()) + 1;
+    }
+  }
+
+  void CloseActive(int how) {
+    switch (how) {
+      case 0: ClickRowClose(); break;
+      case 1: ClickActiveTabClose(); break;
+      default:
+        EnsureFocus();
+        PressKey(VK_F4, true);
+        break;
+    }
+    if (model.active > 0) {
+      model.pages.erase(model.pages.begin() + (model.active - 1));
+      model.active -= 1;
+    }
+  }
+
+  void SwitchByKey(int which) {
+    const int count = static_cast<int>(model.pages.size()) + 1;
+    EnsureFocus();
+    switch (which) {
+      case 0: PressKey(VK_TAB, true); break;
+      case 1: PressKey(VK_TAB, true, true); break;
+      case 2: PressKey(VK_NEXT, true); break;
+      default: PressKey(VK_PRIOR, true); break;
+    }
+    const bool forward = which == 0 || which == 2;
+    model.active = (model.active + (forward ? 1 : count - 1)) % count;
+  }
+
+  void EnsureFocus() {
+    if (!GetFocus()) SetFocus(Form_main->Handle());
+  }
+
+  void EditThroughDialog(const std::wstring& text, int ending) {
+    const int cls = model.pages[static_cast<size_t>(model.active - 1)];
+    TForm* window = WindowOf(cls);
+    bool answered = false;
+    WhenReady([] { return dynamic_cast<TForm_edit*>(ModalForm()) != nullptr; },
+              [&] {
+                auto& dialog = *static_cast<TForm_edit*>(ModalForm());
+                EXPECT_EQ(dialog.Edit1->Text(), model.texts[static_cast<size_t>(cls)]);
+                if (text.size() > 100) {
+                  dialog.Edit1->SetText(text);  // pasted
+                } else {
+                  dialog.Edit1->SetFocus();
+                  SendMessageW(dialog.Edit1->Handle(), EM_SETSEL, 0, -1);
+                  SendMessageW(dialog.Edit1->Handle(), WM_CHAR, VK_BACK, 1);
+                  TypeText(text);
+                }
+                if (ending == 0) Click(*dialog.btn_dy);
+                if (ending == 1) Click(*dialog.RzBitBtn2);
+                if (ending == 2) ClickCloseBox(dialog);
+                answered = true;
+              });
+    Click(*static_cast<TButton*>(window->FindComponent(L"Button1")));
+    ASSERT_TRUE(answered) << "the dialog did not open";
+    const bool confirmed = ending == 0;
+    if (cls == 0 ? (confirmed && !text.empty()) : confirmed) model.texts[static_cast<size_t>(cls)] = text;
+  }
+
+  void TypeIntoField(const std::wstring& text) {
+    const int cls = model.pages[static_cast<size_t>(model.active - 1)];
+    TEdit& field = FieldOf(*WindowOf(cls));
+    field.SetFocus();
+    SendMessageW(field.Handle(), EM_SETSEL, 0, -1);
+    SendMessageW(field.Handle(), WM_CHAR, VK_BACK, 1);
+    TypeText(text);
+    model.texts[static_cast<size_t>(cls)] = text;
+  }
+
+  void Check() {
+    std::vector<std::wstring> tabs{L"导航"};
+    for (int cls : model.pages) tabs.push_back(kCaptions[static_cast<size_t>(cls)]);
+    ASSERT_EQ(Tabs(), tabs);
+    std::vector<std::wstring> windows = tabs;
+    windows[0] = L"";  // the navigation page holds no window
+    ASSERT_EQ(Windows(), windows);
+    ASSERT_EQ(Pages().ActivePageIndex(), model.active);
+    for (int cls = 0; cls < 3; ++cls) {
+      int found = 0;
+      for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+        found += Screen->CustomForms(i)->InheritsFrom(*kClasses[static_cast<size_t>(cls)]) ? 1 : 0;
+      }
+      const bool open = std::find(model.pages.begin(), model.pages.end(), cls) != model.pages.end();
+      ASSERT_EQ(found, open ? 1 : 0) << "windows of class " << cls;
+      if (open) {
+        ASSERT_TRUE(FieldOf(*WindowOf(cls)).Text() == model.texts[static_cast<size_t>(cls)]) << "field " << cls;
+      }
+    }
+    ASSERT_EQ(Screen->Cursor(), crDefault);
+    ASSERT_EQ(ModalForm(), nullptr);
+    ASSERT_EQ(Screen->CustomFormCount(), 1 + static_cast<int>(model.pages.size()));
+    // Each open page holds five windows: the page, the form, its label, field and button.
+    ASSERT_EQ(CountWindows(), baseWindows + 5 * model.pages.size()) << "native windows";
+    if (gdiBaseline) {
+      ASSERT_EQ(GdiCounter::Live(), *gdiBaseline) << "GDI objects held by the library";
+    }
+    ++checks;
+  }
+
+  Model model;
+  size_t baseWindows = 0;
+  std::optional<long> gdiBaseline;
+  long checks = 0;
+};
+
+TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
+  const char* seedText = std::getenv("TABDOCK_SOAK_SEED");
+  const char* stepsText = std::getenv("TABDOCK_SOAK_STEPS");
+  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  const long steps = stepsText ? std::strtol(stepsText, nullptr, 10) : 10000;
+  std::printf("soak: seed %u, %ld steps (replay: TABDOCK_SOAK_SEED=%u TABDOCK_SOAK_STEPS=%ld)\n", seed, steps, seed,
+              steps);
+  std::fflush(stdout);
+  std::mt19937 random(seed);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::vector<std::wstring> texts = Texts();
+  testing_support::MessageBoxWatcher boxes;
+
+  baseWindows = CountWindows();
+  long dialogs = 0;
+  for (long step = 1; step <= steps; ++step) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
+    const int action = pick(100);
+    if (action < 20) {
+      Open(pick(3));
+    } else if (action < 35) {
+      const int tab = pick(static_cast<int>(model.pages.size()) + 1);
+      ClickTab(tab);
+      model.active = tab;
+    } else if (action < 45) {
+      SwitchByKey(pick(4));
+    } else if (action < 60) {
+      CloseActive(pick(3));
+    } else if (action < 90) {
+      if (model.active > 0) {
+        EditThroughDialog(texts[static_cast<size_t>(pick(static_cast<int>(texts.size())))], pick(3));
+        ++dialogs;
+      }
+    } else if (model.active > 0) {
+      TypeIntoField(texts[static_cast<size_t>(pick(static_cast<int>(texts.size()) - 1))]);
+    }
+    Check();
+    // Every class and the dialog have been built once: from here on, GDI objects stay put.
+    if (!gdiBaseline && dialogs > 0 && model.pages.size() == 3) gdiBaseline = GdiCounter::Live();
+    if (HasFailure()) {
+      std::printf("soak: failed at step %ld (TABDOCK_SOAK_SEED=%u)\n", step, seed);
+      return;
+    }
+  }
+  EXPECT_TRUE(boxes.Seen().empty()) << "an error box appeared: " << testing::PrintToString(boxes.Seen().size());
+  std::printf("soak: seed %u, %ld steps, %ld checks, %ld dialogs, GDI baseline %ld\n", seed, steps, checks, dialogs,
+              gdiBaseline.value_or(-1));
+}
+
+}  // namespace
+}  // namespace program_test
