@@ -45,21 +45,22 @@ const PublishedTable& TForm::Published() const {
 }
 
 void TForm::AfterConstruction() {
-  CreateHandle();
-  if (const int dpi = WindowDpi(Handle()); dpi != Dpi()) ScaleForDpi(dpi);
+  SetBounds(0, 0, ScaleFromDesign(320), ScaleFromDesign(240));
   if (loadLayout_) LoadFormLayout(*this);
 }
 
 void TForm::CreateParams(WindowParams& params) {
   TWinControl::CreateParams(params);
   params.className = L"forms.Form";
+  params.exStyle |= WS_EX_CONTROLPARENT;
   if (!TopLevel()) return;
   params.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   params.exStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
-  params.x = CW_USEDEFAULT;
-  params.y = CW_USEDEFAULT;
-  params.width = ScaleFromDesign(320);
-  params.height = ScaleFromDesign(240);
+  if (position_ != TPosition::poDesigned) {
+    // The system chooses; centring, where asked for, happens when it shows.
+    params.x = CW_USEDEFAULT;
+    params.y = CW_USEDEFAULT;
+  }
   // Secondary windows belong to the main window on screen: they stay above
   // it and have no taskbar button of their own.
   const TForm* main = Application->MainForm();
@@ -72,7 +73,45 @@ void TForm::CreateParams(WindowParams& params) {
 
 void TForm::HandleCreated() {
   borderStyle_ = TopLevel() ? TBorderStyle::bsSizeable : TBorderStyle::bsNone;
+  clientSize_ = {-1, -1};
+  if (!TopLevel()) return;
+  // The monitor the window landed on may have another density than the system's.
+  if (const int dpi = WindowDpi(Handle()); dpi != Dpi()) ScaleForDpi(dpi);
   LoadIcons();
+}
+
+SIZE TForm::FrameSize() const {
+  if (!TopLevel()) return {0, 0};
+  const RECT frame = AdjustedWindowRect({0, 0, 0, 0}, WS_OVERLAPPEDWINDOW, WS_EX_WINDOWEDGE, Dpi());
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+int TForm::ClientWidth() const {
+  if (HandleAllocated()) return TWinControl::ClientWidth();
+  return clientSize_.cx >= 0 ? clientSize_.cx : std::max(0, Width() - static_cast<int>(FrameSize().cx));
+}
+
+int TForm::ClientHeight() const {
+  if (HandleAllocated()) return TWinControl::ClientHeight();
+  return clientSize_.cy >= 0 ? clientSize_.cy : std::max(0, Height() - static_cast<int>(FrameSize().cy));
+}
+
+void TForm::SetClientWidth(int width) {
+  if (HandleAllocated()) {
+    TWinControl::SetClientWidth(width);
+    return;
+  }
+  clientSize_.cx = width;
+  SetWidth(width + FrameSize().cx);
+}
+
+void TForm::SetClientHeight(int height) {
+  if (HandleAllocated()) {
+    TWinControl::SetClientHeight(height);
+    return;
+  }
+  clientSize_.cy = height;
+  SetHeight(height + FrameSize().cy);
 }
 
 void TForm::LoadIcons() {
@@ -105,10 +144,11 @@ void TForm::SetVisible(bool visible) {
     TWinControl::SetVisible(visible);
     return;
   }
-  if (!HandleAllocated()) {
-    SetVisibleField(visible);
+  if (!visible && !HandleAllocated()) {
+    SetVisibleField(false);
     return;
   }
+  HandleNeeded();
   if (visible == (IsWindowVisible(Handle()) != FALSE)) {
     SetVisibleField(visible);
     return;

@@ -15,8 +15,8 @@ class TForm : public TWinControl {
   const ClassInfo& Class() const noexcept override { return StaticClass; }
   static void DescribeProperties(PropertyTable& table);
 
-  // Builds the window; construction (see Make and TFormClass) then loads the
-  // layout named after the class.
+  // Construction (see Make and TFormClass) loads the layout named after the
+  // class; the window itself is made when first needed.
   explicit TForm(TComponent* owner);
   // A form with no layout, to be filled in code.
   struct NoLayout {};
@@ -63,6 +63,10 @@ class TForm : public TWinControl {
 
   bool DialogKey(const KeyPress& key) override;
   void ScaleForDpi(int newDpi) override;
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientWidth(int width) override;
+  void SetClientHeight(int height) override;
 
   TNotifyEvent OnShow;
 
@@ -84,7 +88,10 @@ class TForm : public TWinControl {
   void PlaceForShow();
   void LoadIcons();
 
+  SIZE FrameSize() const;
+
   bool loadLayout_ = true;
+  SIZE clientSize_{-1, -1};  // asked for before the window exists
   bool modal_ = false;
   bool placed_ = false;
   TModalResult modalResult_ = mrNone;

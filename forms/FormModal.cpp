@@ -45,6 +45,7 @@ class DisabledWindows {
 }  // namespace
 
 TModalResult TForm::ShowModal() {
+  if (TopLevel()) HandleNeeded();
   if (!HandleAllocated() || !TopLevel() || modal_ || Visible() || !IsWindowEnabled(Handle())) {
     throw EInvalidOperation(L"Cannot make a visible window modal");
   }

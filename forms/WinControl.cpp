@@ -152,8 +152,16 @@ void TWinControl::CreateHandle() {
   for (TWinControl* child : std::vector<TWinControl*>(controls_)) {
     if (!child->handle_) child->CreateHandle();
   }
+  UpdateTabOrder();
   HandleCreated();
   Realign();
+}
+
+void TWinControl::HandleNeeded() {
+  if (handle_ || Destroying()) return;
+  // A child window needs its parent's first; making the parent's makes this one too.
+  if (parent_) parent_->HandleNeeded();
+  if (!handle_) CreateHandle();
 }
 
 void TWinControl::DestroyHandle() noexcept {
@@ -323,8 +331,11 @@ void TWinControl::PlaceWindow() {
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   const RECT wanted{left, top, left + std::max(0, width), top + std::max(0, height)};
   if (EqualRect(&wanted, &bounds_)) return;
+  const bool resized = wanted.right - wanted.left != Width() || wanted.bottom - wanted.top != Height();
   bounds_ = wanted;
   PlaceWindow();
+  // A window realigns its children on WM_SIZE; without one, do it here.
+  if (resized && !handle_) Realign();
   if (parent_ && align_ != TAlign::alNone) parent_->Realign();
 }
 
@@ -362,17 +373,13 @@ void TWinControl::SetMargins(const TMargins& margins) {
 }
 
 void TWinControl::Realign() {
-  if (!handle_ || aligning_ || Destroying()) return;
+  if (aligning_ || Destroying()) return;
   aligning_ = true;
   ScopeExit done([this] { aligning_ = false; });
   AlignControls();
 }
 
-RECT TWinControl::AlignArea() const {
-  RECT area{0, 0, 0, 0};
-  if (handle_) GetClientRect(handle_, &area);
-  return area;
-}
+RECT TWinControl::AlignArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 
 void TWinControl::AlignControls() {
   RECT area = AlignArea();

@@ -70,9 +70,19 @@ class TWinControl : public TComponent {
   // The layout properties every control has (WinControlProperties.cpp).
   static void DescribeProperties(PropertyTable& table);
 
-  // The window; a control gets it when it gets a parent, a form when it is built.
+  // The window. It is made when first needed: when the control (or its form)
+  // is shown, or when Handle() is asked for. Until then a control keeps its
+  // settings in its fields, so building a form from its layout makes no
+  // window at all, and a form docked right after it is built never exists as
+  // a top-level window. Through a const object Handle() only reports.
+  HWND Handle() {
+    HandleNeeded();
+    return handle_;
+  }
   HWND Handle() const noexcept { return handle_; }
   bool HandleAllocated() const noexcept { return handle_ != nullptr; }
+  // Makes the window (and its parents' windows) if it does not exist yet.
+  void HandleNeeded();
   // The object of one of this library's windows, or null.
   static TWinControl* FromHandle(HWND window) noexcept;
 

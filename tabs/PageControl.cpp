@@ -63,9 +63,9 @@ const ClassInfo TRzPageControl::StaticClass{L"TRzPageControl", &TWinControl::Sta
 
 TRzPageControl::TRzPageControl(TComponent* owner) : TWinControl(owner), fixedDimension_(ScaleFromDesign(26)) {
   SetTabStop(false);
-  SetBounds(0, 0, ScaleFromDesign(289), ScaleFromDesign(193));
   strip_ = MakeUnowned<TTabStrip>(*this);
   strip_->SetParent(this);
+  SetBounds(0, 0, ScaleFromDesign(289), ScaleFromDesign(193));
 }
 
 TRzPageControl::~TRzPageControl() = default;
@@ -97,6 +97,7 @@ RECT TRzPageControl::PageArea() const {
 }
 
 void TRzPageControl::AlignControls() {
+  if (!strip_) return;
   strip_->SetBounds(0, 0, ClientWidth(), fixedDimension_);
   const RECT area = PageArea();
   for (TRzTabSheet* page : pages_) {
@@ -112,7 +113,12 @@ void TRzPageControl::InsertPage(TRzTabSheet& page) {
   const RECT area = PageArea();
   page.SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
   strip_->Changed();
-  NotifyWinEvent(EVENT_OBJECT_REORDER, strip_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+  NotifyAccessibility(EVENT_OBJECT_REORDER, CHILDID_SELF);
+}
+
+// Tells screen readers that something in the tab row changed.
+void TRzPageControl::NotifyAccessibility(DWORD event, LONG child) const {
+  if (strip_->HandleAllocated()) NotifyWinEvent(event, static_cast<const TTabStrip&>(*strip_).Handle(), OBJID_CLIENT, child);
 }
 
 void TRzPageControl::RemovePage(TRzTabSheet& page) noexcept {
@@ -130,12 +136,12 @@ void TRzPageControl::RemovePage(TRzTabSheet& page) noexcept {
     }
   }
   strip_->Changed();
-  NotifyWinEvent(EVENT_OBJECT_REORDER, strip_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+  NotifyAccessibility(EVENT_OBJECT_REORDER, CHILDID_SELF);
 }
 
 void TRzPageControl::PageChanged() {
   strip_->Changed();
-  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, strip_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+  NotifyAccessibility(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
 }
 
 void TRzPageControl::SetActivePage(TRzTabSheet* page) {
@@ -164,9 +170,9 @@ void TRzPageControl::SetActivePageIndex(int index) {
   }
   if (previous) previous->SetVisible(false);
   strip_->ActiveChanged();
-  if (next && strip_->HandleAllocated()) {
-    NotifyWinEvent(EVENT_OBJECT_SELECTION, strip_->Handle(), OBJID_CLIENT, index + 1);
-    if (strip_->Focused()) NotifyWinEvent(EVENT_OBJECT_FOCUS, strip_->Handle(), OBJID_CLIENT, index + 1);
+  if (next) {
+    NotifyAccessibility(EVENT_OBJECT_SELECTION, index + 1);
+    if (strip_->Focused()) NotifyAccessibility(EVENT_OBJECT_FOCUS, index + 1);
   }
   MoveFocusInto(next, focusWasInside);
   if (OnChange) OnChange(this);

@@ -88,6 +88,7 @@ class TRzPageControl : public TWinControl {
   void RemovePage(TRzTabSheet& page) noexcept;
   void PageChanged();
   void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
+  void NotifyAccessibility(DWORD event, LONG child) const;
 
   std::vector<TRzTabSheet*> pages_;
   TRzTabSheet* active_ = nullptr;
