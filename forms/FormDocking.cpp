@@ -16,9 +16,11 @@ void TForm::SetParent(TWinControl* parent) {
   if (parent) {
     if (modal_) throw EInvalidOperation(L"Cannot dock a modal form");
     if (parent->ParentForm() == this) throw EInvalidOperation(L"A form cannot be docked inside itself");
+    // A form that has no window yet gets it as a child straight away.
+    const bool hadWindow = HandleAllocated();
     ChangeFrame(true);
     TWinControl::SetParent(parent);
-    if (HandleAllocated()) {
+    if (hadWindow) {
       SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       UpdateBoundsFromWindow();

@@ -2,13 +2,25 @@
 
 namespace forms {
 
-BackBuffer::BackBuffer(HDC target, int width, int height) noexcept
+namespace {
+
+bool SizeIs(HBITMAP bitmap, int width, int height) {
+  BITMAP info{};
+  return GetObjectW(bitmap, sizeof info, &info) && info.bmWidth == width && info.bmHeight == height;
+}
+
+}  // namespace
+
+BackBuffer::BackBuffer(HDC target, int width, int height, BitmapHandle* keep) noexcept
     : target_(target), width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), dc_(CreateCompatibleDC(target)) {
-  if (dc_) {
-    GdiCounter::Created();
-    bitmap_ = BitmapHandle(CreateCompatibleBitmap(target, width_, height_));
-    if (bitmap_) previous_ = SelectObject(dc_, bitmap_.Get());
+  if (!dc_) return;
+  GdiCounter::Created();
+  BitmapHandle& holder = keep ? *keep : own_;
+  if (!holder || !SizeIs(holder.Get(), width_, height_)) {
+    holder = BitmapHandle(CreateCompatibleBitmap(target, width_, height_));
   }
+  bitmap_ = holder.Get();
+  if (bitmap_) previous_ = SelectObject(dc_, bitmap_);
 }
 
 BackBuffer::~BackBuffer() {

@@ -109,7 +109,9 @@ class WindowDc {
 // goes here first and reaches the screen in one copy, so nothing flickers.
 class BackBuffer {
  public:
-  BackBuffer(HDC target, int width, int height) noexcept;
+  // With `keep`, the bitmap outlives the buffer and is used again next time
+  // while the size stays the same (painting often, this saves an allocation).
+  BackBuffer(HDC target, int width, int height, BitmapHandle* keep = nullptr) noexcept;
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
   ~BackBuffer();
@@ -123,7 +125,8 @@ class BackBuffer {
   int width_;
   int height_;
   HDC dc_;
-  BitmapHandle bitmap_;
+  BitmapHandle own_;
+  HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_ = nullptr;
 };
 

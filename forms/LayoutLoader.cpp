@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <typeindex>
 #include <vector>
 
@@ -146,8 +147,12 @@ std::string LayoutResourceText(std::wstring_view className) {
 void ApplyLayout(TForm& form, const LayoutDocument& layout) { Loader(form, layout).Run(); }
 
 void LoadFormLayout(TForm& form) {
+  // A layout never changes while the program runs: each is read once.
+  static std::map<std::wstring, LayoutDocument, NameLess> parsed;
   const std::wstring name(form.ClassName());
-  ApplyLayout(form, ParseLayout(name, LayoutResourceText(name)));
+  auto it = parsed.find(name);
+  if (it == parsed.end()) it = parsed.emplace(name, ParseLayout(name, LayoutResourceText(name))).first;
+  ApplyLayout(form, it->second);
 }
 
 }  // namespace forms

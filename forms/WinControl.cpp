@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "Application.h"
 #include "Dpi.h"
@@ -16,7 +17,15 @@
 namespace forms {
 namespace {
 
-constexpr wchar_t kObjectProperty[] = L"forms.TWinControl";
+// Every control that has a window. A window's user data points at its
+// control; since a window that is not ours may keep anything there, a
+// pointer counts only when it is in this set. Reading the user data is local
+// to the process, where a window property would cost a trip to the window
+// manager on every message.
+std::unordered_set<const TWinControl*>& LiveControls() {
+  static std::unordered_set<const TWinControl*> live;
+  return live;
+}
 
 // Child-window identifiers start above the dialog manager's IDOK and IDCANCEL,
 // so that no control is mistaken for one of them.
@@ -44,7 +53,9 @@ TWinControl::TWinControl(TComponent* owner) : TComponent(owner), dpi_(SystemDpi(
 TWinControl::~TWinControl() = default;
 
 TWinControl* TWinControl::FromHandle(HWND window) noexcept {
-  return window ? static_cast<TWinControl*>(GetPropW(window, kObjectProperty)) : nullptr;
+  if (!window) return nullptr;
+  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return control && LiveControls().contains(control) && control->handle_ == window ? control : nullptr;
 }
 
 TWinControl* TWinControl::Controls(int index) const {
@@ -120,8 +131,12 @@ void TWinControl::CreateHandle() {
                              params.y, params.width, params.height, params.parent, menu, instance, nullptr);
     if (window) {
       Attach(window);
-      SetWindowSubclass(window, StandardControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
-      subclassed_ = true;
+      // Classic subclassing: the control's own procedure is kept and called
+      // for default handling. (The common controls' SetWindowSubclass keeps
+      // its data in a window property, which costs a trip to the window
+      // manager on every message under some implementations.)
+      originalProc_ = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StandardControlProc)));
     }
   } else {
     static std::set<std::wstring> registered;
@@ -149,7 +164,9 @@ void TWinControl::CreateHandle() {
   }
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
   UpdateBoundsFromWindow();
-  for (TWinControl* child : std::vector<TWinControl*>(controls_)) {
+  // Children are made in tab order: new windows go below their siblings, so
+  // the window order is the tab order from the start.
+  for (TWinControl* child : InTabOrder()) {
     if (!child->handle_) child->CreateHandle();
   }
   UpdateTabOrder();
@@ -172,14 +189,16 @@ void TWinControl::DestroyHandle() noexcept {
 
 void TWinControl::Attach(HWND window) noexcept {
   handle_ = window;
-  SetPropW(window, kObjectProperty, this);
+  LiveControls().insert(this);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void TWinControl::Detach() noexcept {
   if (!handle_) return;
-  RemovePropW(handle_, kObjectProperty);
-  if (subclassed_) RemoveWindowSubclass(handle_, StandardControlProc, 0);
-  subclassed_ = false;
+  SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+  LiveControls().erase(this);
+  if (originalProc_) SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
+  originalProc_ = nullptr;
   handle_ = nullptr;
 }
 
@@ -195,10 +214,11 @@ LRESULT CALLBACK TWinControl::OwnClassProc(HWND window, UINT msg, WPARAM wParam,
   return self->Dispatch(window, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK TWinControl::StandardControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                                  DWORD_PTR data) {
-  auto* self = reinterpret_cast<TWinControl*>(data);
-  if (!self || self->handle_ != window) return DefSubclassProc(window, msg, wParam, lParam);
+LRESULT CALLBACK TWinControl::StandardControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The procedure is put back before the control lets go of its window, so
+  // the control is always found here.
+  TWinControl* self = FromHandle(window);
+  if (!self) return DefWindowProcW(window, msg, wParam, lParam);
   return self->Dispatch(window, msg, wParam, lParam);
 }
 
@@ -206,9 +226,10 @@ LRESULT TWinControl::Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
   if (msg == WM_NCDESTROY) {
     // The last message: let the default handling run with the saved
     // handle, then the object no longer has a window.
-    const bool subclassed = subclassed_;
+    const WNDPROC original = originalProc_;
     Detach();
-    return subclassed ? DefSubclassProc(window, msg, wParam, lParam) : DefWindowProcW(window, msg, wParam, lParam);
+    return original ? CallWindowProcW(original, window, msg, wParam, lParam)
+                    : DefWindowProcW(window, msg, wParam, lParam);
   }
   Message message{msg, wParam, lParam, 0};
   // The one exception boundary: nothing a handler throws reaches Windows.
@@ -223,8 +244,8 @@ LRESULT TWinControl::Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
 void TWinControl::DefaultHandler(Message& message) {
   HWND window = handle_;
   if (!window) return;
-  message.result = subclassed_ ? DefSubclassProc(window, message.msg, message.wParam, message.lParam)
-                               : DefWindowProcW(window, message.msg, message.wParam, message.lParam);
+  message.result = originalProc_ ? CallWindowProcW(originalProc_, window, message.msg, message.wParam, message.lParam)
+                                 : DefWindowProcW(window, message.msg, message.wParam, message.lParam);
 }
 
 void TWinControl::WndProc(Message& message) {
@@ -263,7 +284,7 @@ void TWinControl::WndProc(Message& message) {
       }
       break;
     case WM_ERASEBKGND:
-      if (!subclassed_) {
+      if (!originalProc_) {
         EraseBackground(reinterpret_cast<HDC>(message.wParam));
         message.result = 1;
         return;
@@ -273,7 +294,7 @@ void TWinControl::WndProc(Message& message) {
       UpdateBoundsFromWindow();
       break;
     case WM_SIZE:
-      if (!subclassed_) {
+      if (!originalProc_) {
         DefaultHandler(message);
         Realign();
         return;
@@ -444,6 +465,7 @@ std::wstring TWinControl::Caption() const {
 }
 
 void TWinControl::SetCaption(std::wstring_view caption) {
+  if (caption == Caption()) return;
   caption_ = caption;
   if (handle_) SetWindowTextW(handle_, caption_.c_str());
   CaptionChanged();
@@ -521,18 +543,32 @@ void TWinControl::SetTabStop(bool value) {
   }
 }
 
-void TWinControl::UpdateTabOrder() {
+std::vector<TWinControl*> TWinControl::InTabOrder() const {
   std::vector<TWinControl*> ordered(controls_);
   std::stable_sort(ordered.begin(), ordered.end(), [](const TWinControl* a, const TWinControl* b) {
     const unsigned ka = static_cast<unsigned>(a->tabOrder_);  // -1 (no tab order) sorts last
     const unsigned kb = static_cast<unsigned>(b->tabOrder_);
     return ka < kb;
   });
+  return ordered;
+}
+
+void TWinControl::UpdateTabOrder() {
+  if (!handle_) return;
+  std::vector<HWND> wanted;
+  for (const TWinControl* c : InTabOrder()) {
+    if (c->handle_) wanted.push_back(c->handle_);
+  }
+  // Leave the windows alone when they are in order already.
+  std::vector<HWND> current;
+  for (HWND w = GetWindow(handle_, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (std::find(wanted.begin(), wanted.end(), w) != wanted.end()) current.push_back(w);
+  }
+  if (current == wanted) return;
   HWND previous = HWND_TOP;
-  for (TWinControl* c : ordered) {
-    if (!c->handle_) continue;
-    SetWindowPos(c->handle_, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    previous = c->handle_;
+  for (HWND w : wanted) {
+    SetWindowPos(w, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    previous = w;
   }
 }
 
@@ -554,6 +590,8 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::BringToFront() {
+  // Already above its siblings: moving it would only cost a round trip.
+  if (handle_ && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD) && !GetWindow(handle_, GW_HWNDPREV)) return;
   if (handle_) SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

@@ -6,7 +6,8 @@
 // one boundary for exceptions: whatever a handler lets escape goes to the
 // application's default handler there, and the message counts as handled.
 // Windows of the library's own classes find their object through the
-// creation parameters; standard controls are subclassed. Notifications a
+// creation parameters; standard controls are subclassed (their procedure is
+// replaced, and called for default handling). Notifications a
 // parent receives from a child (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
 // WM_DRAWITEM) go back to the child's object.
 //
@@ -144,6 +145,8 @@ class TWinControl : public TComponent {
   void SetTabStop(bool value);
   // Orders the children's windows by tab order (the dialog manager's Tab key follows window order).
   void UpdateTabOrder();
+  // The children, by tab order; those without one come last, as they were.
+  std::vector<TWinControl*> InTabOrder() const;
 
   // True when this control and all its parents are visible and enabled.
   bool CanFocus() const;
@@ -198,8 +201,7 @@ class TWinControl : public TComponent {
 
  private:
   static LRESULT CALLBACK OwnClassProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK StandardControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                              DWORD_PTR data);
+  static LRESULT CALLBACK StandardControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   void Attach(HWND window) noexcept;
   void Detach() noexcept;
@@ -208,7 +210,7 @@ class TWinControl : public TComponent {
   void PlaceWindow();
 
   HWND handle_ = nullptr;
-  bool subclassed_ = false;
+  WNDPROC originalProc_ = nullptr;  // a standard control's own procedure
   TWinControl* parent_ = nullptr;
   std::vector<TWinControl*> controls_;
   RECT bounds_{0, 0, 0, 0};

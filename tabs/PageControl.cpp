@@ -166,7 +166,6 @@ void TRzPageControl::SetActivePageIndex(int index) {
     const RECT area = PageArea();
     next->SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
     next->SetVisible(true);
-    next->BringToFront();
   }
   if (previous) previous->SetVisible(false);
   strip_->ActiveChanged();
@@ -186,7 +185,7 @@ void TRzPageControl::MoveFocusInto(TRzTabSheet* page, bool focusWasInside) {
   if (page) {
     const HWND last = page->lastFocus_;
     if (last && IsWindow(last) && IsChild(page->Handle(), last) && IsWindowVisible(last) && IsWindowEnabled(last)) {
-      ::SetFocus(last);
+      if (GetFocus() != last) ::SetFocus(last);
       return;
     }
     for (int i = 0; i < page->ControlCount(); ++i) {

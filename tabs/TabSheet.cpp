@@ -44,6 +44,9 @@ void TRzTabSheet::SetPageControl(TRzPageControl* control) {
     return;
   }
   SetVisible(false);
+  // In place before the window is made, so that it is made where it belongs.
+  const RECT area = control->PageArea();
+  SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
   TWinControl::SetParent(control);
   pageControl_ = control;
   control->InsertPage(*this);

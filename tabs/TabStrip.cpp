@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "PageControl.h"
 #include "TabSheet.h"
@@ -62,8 +63,7 @@ StripMetrics TTabStrip::Metrics() const { return StripMetrics::ForDpi(Dpi(), con
 
 StripState TTabStrip::State() const {
   StripState state;
-  if (!measured_) MeasureCaptions();
-  state.captionWidths = captionWidths_;
+  state.captionWidths = CaptionWidths();
   state.width = Width();
   state.active = control_.ActivePageIndex();
   state.firstVisible = firstVisible_;
@@ -74,38 +74,47 @@ StripState TTabStrip::State() const {
 
 // Captions are measured in the bold font whether or not the tab is active,
 // so no tab changes width when the active one changes.
-void TTabStrip::MeasureCaptions() const {
-  captionWidths_.clear();
-  WindowDc dc(HandleAllocated() ? Handle() : nullptr);
-  SelectScope font(dc.Get(), boldFont_.Handle());
+std::vector<int> TTabStrip::CaptionWidths() const {
+  std::vector<int> widths;
+  std::optional<WindowDc> dc;
+  std::optional<SelectScope> font;
   for (int i = 0; i < control_.PageCount(); ++i) {
     const std::wstring caption = control_.Pages(i)->Caption();
-    RECT r{0, 0, 0, 0};
-    if (!caption.empty()) {
-      DrawTextW(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &r,
-                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    auto it = captionWidths_.find(caption);
+    if (it == captionWidths_.end()) {
+      if (!dc) {
+        dc.emplace(HandleAllocated() ? Handle() : nullptr);
+        font.emplace(dc->Get(), boldFont_.Handle());
+      }
+      RECT r{0, 0, 0, 0};
+      if (!caption.empty()) {
+        DrawTextW(dc->Get(), caption.c_str(), static_cast<int>(caption.size()), &r,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      }
+      // Keep the cache to the captions of a working day, not of all time.
+      if (captionWidths_.size() > 256) captionWidths_.clear();
+      it = captionWidths_.emplace(caption, r.right - r.left).first;
     }
-    captionWidths_.push_back(r.right - r.left);
+    widths.push_back(it->second);
   }
-  measured_ = true;
+  return widths;
 }
 
 void TTabStrip::FontChanged() {
   TWinControl::FontChanged();
   boldFont_.Assign(Font());
   boldFont_.SetStyle(Font().Style() | static_cast<unsigned>(TFontStyle::fsBold));
+  captionWidths_.clear();
   Changed();
 }
 
 void TTabStrip::Changed() {
-  measured_ = false;
   firstVisible_ = Layout().firstVisible;
   if (hover_.index >= control_.PageCount()) hover_ = {};
   Invalidate();
 }
 
 void TTabStrip::ActiveChanged() {
-  measured_ = false;
   firstVisible_ = ScrollToShow(Metrics(), State(), control_.ActivePageIndex());
   Invalidate();
 }
@@ -129,7 +138,7 @@ void TTabStrip::Paint() {
   PaintScope paint(Handle());
   RECT client;
   GetClientRect(Handle(), &client);
-  BackBuffer buffer(paint.Dc(), client.right, client.bottom);
+  BackBuffer buffer(paint.Dc(), client.right, client.bottom, &backBuffer_);
   const HDC dc = buffer.Dc();
   const StripLayout layout = Layout();
 

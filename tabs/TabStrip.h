@@ -5,6 +5,8 @@
 #include <objbase.h>
 #include <oleacc.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "TabStripGeometry.h"
@@ -54,7 +56,7 @@ class TTabStrip : public TWinControl {
   void PaintTab(HDC dc, const StripLayout& layout, int index);
   void PaintCloseGlyph(HDC dc, const RECT& box, HitKind kind, COLORREF color);
   void PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, HitKind kind);
-  void MeasureCaptions() const;
+  std::vector<int> CaptionWidths() const;
   void SetHover(Hit hit);
   void OnButtonUp(POINT point, Hit pressed);
   void OnKey(UINT key);
@@ -62,8 +64,9 @@ class TTabStrip : public TWinControl {
 
   TRzPageControl& control_;
   TFont boldFont_;
-  mutable std::vector<int> captionWidths_;
-  mutable bool measured_ = false;
+  // Caption widths in the bold font, by caption; measured once each.
+  mutable std::map<std::wstring, int> captionWidths_;
+  BitmapHandle backBuffer_;
   int firstVisible_ = 0;
   Hit hover_;
   Hit pressed_;
