@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "HeapCounter.h"
 #include "PlainWindows.h"
 #include "StartUp.h"
 #include "Unit_main.h"
@@ -76,6 +77,7 @@ std::vector<double> Time(int runs, const std::function<void()>& operation, const
 struct Memory {
   double workingSetKiB;
   double privateKiB;
+  double heapKiB;  // the C++ heap in use
 };
 
 // Private bytes: the committed memory of this process that no other process
@@ -95,7 +97,8 @@ Memory MemoryNow() {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return {static_cast<double>(counters.WorkingSetSize) / 1024.0, PrivateKiB()};
+  return {static_cast<double>(counters.WorkingSetSize) / 1024.0, PrivateKiB(),
+          static_cast<double>(bench::HeapBytesInUse()) / 1024.0};
 }
 
 // Starts a program and times it until its main window is up and it waits for input.
@@ -226,17 +229,24 @@ int wmain(int argc, wchar_t** argv) {
   DestroyWindow(plainPages[1]);
   Pump();
 
-  // Memory over open/close cycles.
+  // Memory over open/close cycles, ours and then plain.
+  const auto cycle = [&](const std::function<void()>& openOne, const std::function<void()>& closeOne, Memory& at100,
+                         Memory& atEnd) {
+    for (int i = 1; i <= cycles; ++i) {
+      openOne();
+      Pump();
+      closeOne();
+      Pump();
+      if (i == 100) at100 = MemoryNow();
+    }
+    atEnd = MemoryNow();
+  };
   Memory after100{};
   Memory afterAll{};
-  for (int i = 1; i <= cycles; ++i) {
-    open(one);
-    Pump();
-    close();
-    Pump();
-    if (i == 100) after100 = MemoryNow();
-  }
-  afterAll = MemoryNow();
+  cycle([&] { open(one); }, close, after100, afterAll);
+  Memory plainAfter100{};
+  Memory plainAfterAll{};
+  cycle(openPlain, closePlain, plainAfter100, plainAfterAll);
 
   std::printf("\ntabdock benchmarks (%d runs each; milliseconds; ratio = ours / plain Win32, medians)\n\n", runs);
   std::printf("| %-34s | %8s | %8s | %8s | %8s | %5s |\n", "operation", "ours p50", "ours p90", "plain p50",
@@ -258,12 +268,19 @@ int wmain(int argc, wchar_t** argv) {
     Row("start to main window shown and idle", Summarize(ours), Summarize(plain));
   }
 
-  std::printf("\nmemory after %5d open/close cycles: working set %8.0f KiB, private %8.0f KiB\n", 100,
-              after100.workingSetKiB, after100.privateKiB);
-  std::printf("memory after %5d open/close cycles: working set %8.0f KiB, private %8.0f KiB\n", cycles,
-              afterAll.workingSetKiB, afterAll.privateKiB);
-  std::printf("private bytes grew by %.0f KiB from cycle 100 to cycle %d\n", afterAll.privateKiB - after100.privateKiB,
-              cycles);
+  std::printf("\n| %-34s | %12s | %12s | %12s |\n", "memory (KiB)", "working set", "private", "C++ heap");
+  std::printf("|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(14, '-').c_str(),
+              std::string(14, '-').c_str(), std::string(14, '-').c_str());
+  const auto memoryRow = [](const char* what, int n, const Memory& m) {
+    std::printf("| %-26s %7d | %12.0f | %12.0f | %12.1f |\n", what, n, m.workingSetKiB, m.privateKiB, m.heapKiB);
+  };
+  memoryRow("ours, after cycles:", 100, after100);
+  memoryRow("ours, after cycles:", cycles, afterAll);
+  memoryRow("plain, after further cycles:", 100, plainAfter100);
+  memoryRow("plain, after further cycles:", cycles, plainAfterAll);
+  std::printf("\nprivate bytes from cycle 100 to %d: ours %+.0f KiB (C++ heap %+.1f KiB), plain %+.0f KiB\n", cycles,
+              afterAll.privateKiB - after100.privateKiB, afterAll.heapKiB - after100.heapKiB,
+              plainAfterAll.privateKiB - plainAfter100.privateKiB);
 
   if (!releaseExe.empty()) {
     WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -11,7 +11,7 @@ Exception::Exception(std::wstring message) : message_(std::move(message)), utf8_
 namespace {
 std::wstring LayoutMessage(const std::wstring& layout, int line, const std::wstring& problem) {
   std::wstring text = L"Layout " + layout;
-  if (line > 0) text += L", line " + std::to_wstring(line);
+  if (line > 0) text += L", line " + NumberText(line);
   return text + L": " + problem;
 }
 }  // namespace

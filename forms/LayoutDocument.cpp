@@ -147,7 +147,7 @@ class LineReader {
     unsigned long value = 0;
     for (int i = 0; i < count; ++i) {
       const int digit = pos_ < text_.size() ? HexDigit(text_[pos_]) : -1;
-      if (digit < 0) Fail(L"malformed escape: expected " + std::to_wstring(count) + L" hexadecimal digits");
+      if (digit < 0) Fail(L"malformed escape: expected " + NumberText(count) + L" hexadecimal digits");
       value = value * 16 + static_cast<unsigned long>(digit);
       ++pos_;
     }

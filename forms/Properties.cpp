@@ -1,3 +1,4 @@
+#include "Text.h"
 #include "Properties.h"
 
 #include <memory>
@@ -64,8 +65,8 @@ constexpr NamedColor kColors[] = {
 int ReadInt(const LayoutValue& value, int min, int max) {
   if (value.kind != LayoutValue::Kind::Integer) WrongKind(value, L"a number");
   if (value.integer < min || value.integer > max) {
-    throw LayoutValueError(L"the value " + std::to_wstring(value.integer) + L" is out of range (" +
-                           std::to_wstring(min) + L" to " + std::to_wstring(max) + L")");
+    throw LayoutValueError(L"the value " + NumberText(value.integer) + L" is out of range (" +
+                           NumberText(min) + L" to " + NumberText(max) + L")");
   }
   return static_cast<int>(value.integer);
 }

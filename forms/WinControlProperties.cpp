@@ -1,6 +1,7 @@
 // The layout properties that every control has. Figures are given at 96 DPI
 // and scaled to the control's density as they are set.
 
+#include "Text.h"
 #include "Properties.h"
 #include "WinControl.h"
 
@@ -46,7 +47,7 @@ void TWinControl::DescribeProperties(PropertyTable& t) {
   t.Add<TWinControl>(L"Font.Name", [](TWinControl& c, const LayoutValue& v) {
     const std::wstring name = ReadText(v);
     if (name.empty() || name.size() >= LF_FACESIZE) {
-      throw LayoutValueError(L"a font name has 1 to " + std::to_wstring(LF_FACESIZE - 1) + L" characters");
+      throw LayoutValueError(L"a font name has 1 to " + NumberText(LF_FACESIZE - 1) + L" characters");
     }
     c.Font().SetName(name);
   });

@@ -78,6 +78,8 @@ class ProgramTest : public ::testing::Test {
   void ClickRowClose() const;
   void ClickActiveTabClose() const;
   int Scaled(int value) const { return Form_main->ScaleFromDesign(value); }
+  // Every window of this thread, top-level or child.
+  static size_t CountThreadWindows();
 };
 
 }  // namespace program_test

@@ -2,6 +2,7 @@
 // text, the busy cursor, the failure paths, and the dialog path.
 
 #include "ProgramTest.h"
+#include "forms/Handles.h"
 
 namespace program_test {
 namespace {
@@ -142,7 +143,7 @@ struct FailureCase {
 
 class FailedOpen : public ProgramTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FailedOpen, LeavesThePagesAsTheyWereAndReachesTheDefaultHandler) {
+TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandler) {
   const FailureCase& c = GetParam();
   Click(*Form_main->Button1);
   Click(*Form_main->Button2);
@@ -152,14 +153,27 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereAndReachesTheDefaultHandler) {
   Form_main->Button3->OnClick = [&](TObject*) { Form_main->ShowDockForm(c.type, &Pages()); };
 
   MessageBoxWatcher boxes;
-  Click(*Form_main->Button3);
-  ASSERT_TRUE(PumpUntil([&] { return !boxes.Seen().empty(); })) << "the error is shown";
-  EXPECT_EQ(boxes.Seen()[0].text, c.message);
-  EXPECT_EQ(boxes.Seen()[0].title, Application->Title());
-  EXPECT_EQ(Tabs(), before) << "no empty page is left behind";
-  EXPECT_EQ(Pages().ActivePageIndex(), 1) << "the page that was active is active again";
-  EXPECT_EQ(Screen->CustomFormCount(), forms) << "the half-built window is gone";
-  EXPECT_EQ(Screen->Cursor(), crDefault);
+  size_t windows = 0;
+  long gdi = 0;
+  constexpr int kTries = 30;
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    Click(*Form_main->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Seen().size() == static_cast<size_t>(attempt); }))
+        << "the error is shown";
+    EXPECT_EQ(boxes.Seen().back().text, c.message);
+    EXPECT_EQ(boxes.Seen().back().title, Application->Title());
+    EXPECT_EQ(Tabs(), before) << "no empty page is left behind";
+    EXPECT_EQ(Pages().ActivePageIndex(), 1) << "the page that was active is active again";
+    EXPECT_EQ(Screen->CustomFormCount(), forms) << "the half-built window is gone";
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    // The first failure may warm caches; after it, every failure leaves the counts as they were.
+    if (attempt == 1) {
+      windows = CountThreadWindows();
+      gdi = GdiCounter::Live();
+    }
+  }
+  EXPECT_EQ(CountThreadWindows(), windows) << "native windows leaked over " << kTries << " failures";
+  EXPECT_EQ(GdiCounter::Live(), gdi) << "GDI objects leaked";
 
   // The program goes on working.
   Click(*Form_main->Button1);

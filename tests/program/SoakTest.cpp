@@ -51,20 +51,6 @@ struct Model {
   std::array<std::wstring, 3> texts;
 };
 
-size_t CountWindows() {
-  size_t count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM counter) {
-        auto* n = reinterpret_cast<size_t*>(counter);
-        ++*n;
-        EnumChildWindows(window, [](HWND, LPARAM c) { return ++*reinterpret_cast<size_t*>(c), TRUE; }, counter);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
 class Soak : public ProgramTest {
  protected:
   TForm* WindowOf(int cls) const {
@@ -180,7 +166,7 @@ class Soak : public ProgramTest {
     ASSERT_EQ(ModalForm(), nullptr);
     ASSERT_EQ(Screen->CustomFormCount(), 1 + static_cast<int>(model.pages.size()));
     // Each open page holds five windows: the page, the form, its label, field and button.
-    ASSERT_EQ(CountWindows(), baseWindows + 5 * model.pages.size()) << "native windows";
+    ASSERT_EQ(CountThreadWindows(), baseWindows + 5 * model.pages.size()) << "native windows";
     if (gdiBaseline) {
       ASSERT_EQ(GdiCounter::Live(), *gdiBaseline) << "GDI objects held by the library";
     }
@@ -206,7 +192,7 @@ TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
   const std::vector<std::wstring> texts = Texts();
   testing_support::MessageBoxWatcher boxes;
 
-  baseWindows = CountWindows();
+  baseWindows = CountThreadWindows();
   long dialogs = 0;
   for (long step = 1; step <= steps; ++step) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);

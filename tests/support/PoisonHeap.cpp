@@ -16,14 +16,14 @@ constexpr std::size_t kQuarantine = 8192;
 void* quarantine[kQuarantine];
 std::size_t next = 0;
 
-void* Allocate(std::size_t size) noexcept {
+void* AllocateBlock(std::size_t size) noexcept {
   auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
   if (!block) return nullptr;
   std::memcpy(block, &size, sizeof size);
   return block + kHeader;
 }
 
-void Release(void* pointer) noexcept {
+void ReleaseBlock(void* pointer) noexcept {
   if (!pointer) return;
   unsigned char* block = static_cast<unsigned char*>(pointer) - kHeader;
   std::size_t size;
@@ -36,19 +36,4 @@ void Release(void* pointer) noexcept {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+#include "tests/support/ReplaceOperatorNew.h"
