@@ -1,6 +1,5 @@
 #include "WinControl.h"
 
-#include <commctrl.h>
 
 #include <algorithm>
 #include <set>

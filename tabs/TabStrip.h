@@ -2,9 +2,6 @@
 // The row of tabs of a page control: painting (double-buffered, only in
 // WM_PAINT), the mouse and keyboard, scrolling, and what screen readers see.
 
-#include <objbase.h>
-#include <oleacc.h>
-
 #include <map>
 #include <string>
 #include <vector>
