@@ -276,8 +276,8 @@ int wmain(int argc, wchar_t** argv) {
   };
   memoryRow("ours, after cycles:", 100, after100);
   memoryRow("ours, after cycles:", cycles, afterAll);
-  memoryRow("plain, after further cycles:", 100, plainAfter100);
-  memoryRow("plain, after further cycles:", cycles, plainAfterAll);
+  memoryRow("plain, after cycles:", 100, plainAfter100);
+  memoryRow("plain, after cycles:", cycles, plainAfterAll);
   std::printf("\nprivate bytes from cycle 100 to %d: ours %+.0f KiB (C++ heap %+.1f KiB), plain %+.0f KiB\n", cycles,
               afterAll.privateKiB - after100.privateKiB, afterAll.heapKiB - after100.heapKiB,
               plainAfterAll.privateKiB - plainAfter100.privateKiB);
