@@ -79,7 +79,6 @@ void TWinControl::SetParent(TWinControl* parent) {
   if (TWinControl* old = parent_) {
     std::erase(old->controls_, this);
     parent_ = nullptr;
-    old->ControlListChanged();
     if (align_ != TAlign::alNone) old->Realign();
   }
   if (!parent) {
@@ -97,7 +96,6 @@ void TWinControl::SetParent(TWinControl* parent) {
   } else if (parent->handle_) {
     CreateHandle();
   }
-  parent->ControlListChanged();
   if (align_ != TAlign::alNone) parent->Realign();
 }
 
@@ -650,10 +648,7 @@ void TWinControl::BeforeDestruction() noexcept {
   if (TWinControl* parent = parent_) {
     std::erase(parent->controls_, this);
     parent_ = nullptr;
-    if (!parent->Destroying()) {
-      parent->ControlListChanged();
-      if (align_ != TAlign::alNone) parent->Realign();
-    }
+    if (!parent->Destroying() && align_ != TAlign::alNone) parent->Realign();
   }
   DestroyHandle();
 }

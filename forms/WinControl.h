@@ -186,13 +186,9 @@ class TWinControl : public TComponent {
   virtual void FontChanged();
   virtual void ColorChanged();
   virtual void CaptionChanged() {}
-  // A child was added or removed.
-  virtual void ControlListChanged() {}
 
   HBRUSH BackgroundBrush();
   void EraseBackground(HDC dc);
-  void SetBoundsField(const RECT& bounds) noexcept { bounds_ = bounds; }
-  void SetDpiField(int dpi) noexcept { dpi_ = dpi; }
   void SetVisibleField(bool visible) noexcept { visible_ = visible; }
   // Reads the window's position back into the stored bounds.
   void UpdateBoundsFromWindow();

@@ -92,7 +92,6 @@ RECT TRzPageControl::PageArea() const {
   // A one-pixel frame around the pages.
   InflateRect(&area, -1, 0);
   area.bottom = std::max(area.top, area.bottom - 1);
-  area.right = std::max(area.left, area.right);
   return area;
 }
 
@@ -305,12 +304,10 @@ void TRzPageControl::Loaded() {
 void TRzPageControl::WndProc(Message& message) {
   if (message.msg == WM_PAINT) {
     // The frame around the page area; the strip and the pages paint themselves.
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(Handle(), &paint);
+    PaintScope paint(Handle());
     const RECT area = PageArea();
     RECT frame{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
-    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
-    EndPaint(Handle(), &paint);
+    FrameRect(paint.Dc(), &frame, GetSysColorBrush(COLOR_BTNSHADOW));
     return;
   }
   TWinControl::WndProc(message);

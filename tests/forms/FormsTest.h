@@ -24,10 +24,4 @@ class FormsTest : public ::testing::Test {
   }
 };
 
-template <class T>
-Owned<T> MakeForm() {
-  auto form = MakeUnowned<T>();
-  return form;
-}
-
 }  // namespace forms_test
