@@ -11,6 +11,7 @@ and the exit status is 1 if any check failed (2 if the file is not a PE
 image at all).  What is checked:
   * PE signature, machine (i386 / AMD64) and optional header (PE32 / PE32+)
   * Windows GUI subsystem
+  * no link time stamp in the file header, so a rebuild gives the same bytes
   * ASLR and DEP flags (plus high-entropy ASLR on 64-bit, large-address-aware
     on 32-bit) and base relocations kept so ASLR can take effect
   * imports (normal and delay-load) come only from Windows system DLLs,
@@ -67,7 +68,7 @@ class PeImage:
         pe = self.u32(0x3C)
         if data[pe:pe + 4] != b"PE\0\0":
             raise PeError("no PE signature at offset 0x%x" % pe)
-        (self.machine, nsections, _, _, _, opt_size,
+        (self.machine, nsections, self.timestamp, _, _, opt_size,
          self.characteristics) = struct.unpack_from("<HHIIIHH", data, pe + 4)
         opt = pe + 24
         self.magic = self.u16(opt)
@@ -235,6 +236,11 @@ def check_headers(pe, bits, report):
         report.check("large address aware", ok,
                      "set" if ok else "file header characteristics 0x%04x "
                      "lack LARGE_ADDRESS_AWARE (0x20)" % pe.characteristics)
+
+    # A time stamp would make every build a different file.
+    report.check("no time stamp", pe.timestamp == 0,
+                 "0: the same source gives the same bytes" if pe.timestamp == 0
+                 else "0x%08x; link with --no-insert-timestamp" % pe.timestamp)
 
     # ASLR only moves an image that still has its base relocations.
     reloc_rva, reloc_size = pe.directory(5)
