@@ -20,6 +20,11 @@ def tabdock_exe() -> Path:
     return Path(os.environ.get("TABDOCK_EXE") or ROOT / "build" / "win64" / "src" / "tabdock.exe")
 
 
+def tabdock_bits() -> int:
+    """The bitness of the executable under test: 64 here, 32 in the guest."""
+    return int(os.environ.get("TABDOCK_EXE_BITS") or 64)
+
+
 def strip_of(main: Window) -> Window:
     strip = next((w for w in descendants(main) if w["class"] == "tabs.TabStrip"), None)
     assert strip is not None, "the main window has no tab row"

@@ -13,7 +13,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from tabdock_ui import (WS_CAPTION, WS_CHILD, active_tab, count_red, docked_windows,  # noqa: E402
-                        rgb_pixels, strip_button, tab_names, tabdock_exe, tabs)
+                        rgb_pixels, strip_button, tab_names, tabdock_bits, tabdock_exe, tabs)
 from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, inspector_exe,  # noqa: E402
                     wait_until)
 
@@ -47,6 +47,9 @@ class TypicalEvent(unittest.TestCase):
         self.x.click(x + w // 2, y + h // 2, button=button)
 
     def test_pages_open_switch_and_close_with_real_input(self):
+        # The executable under test really runs, in the Wine loader of its bitness.
+        self.assertEqual(self.app.loader_bits(), tabdock_bits())
+
         # Step 1 and 2: Button2 opens window two as a page after the navigation page.
         self.wait_tabs(["导航"], "导航")
         self.click_button("Button2")

@@ -14,7 +14,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from winapp import (WINE_RUN, App, Inspector, X, find_child, inspector_exe,  # noqa: E402
-                    wait_until, wine_env)
+                    slowness, wait_until, wine_env)
 
 
 def png_size(path: Path) -> tuple[int, int]:
@@ -27,7 +27,7 @@ def png_size(path: Path) -> tuple[int, int]:
 class InspectorProtocol(unittest.TestCase):
     def run_inspector(self, args: list[str], stdin: bytes = b"") -> tuple[int, list]:
         done = subprocess.run([str(WINE_RUN), str(inspector_exe()), *args], input=stdin,
-                              capture_output=True, env=wine_env(), timeout=60)
+                              capture_output=True, env=wine_env(), timeout=60 * slowness())
         return done.returncode, [json.loads(line) for line in done.stdout.decode().splitlines()]
 
     def test_one_answer_per_line_until_quit_or_end_of_input(self):

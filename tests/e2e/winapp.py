@@ -27,7 +27,8 @@ text is None when the window did not answer WM_GETTEXT within a second.
 Environment: TABDOCK_DPI (96, 144, 192) chooses the Wine prefix and desktop,
 TABDOCK_WININSPECT the inspector executable, TABDOCK_ARTIFACTS the folder
 for logs and screenshots (build/win64/artifacts by default), DISPLAY the X
-server (the build tree's shared Xvfb when unset).
+server (the build tree's shared Xvfb when unset), TABDOCK_TIMEOUT_SCALE a
+factor for every time limit (see slowness()).
 
 What Wine 8 does that is worth knowing:
 
@@ -158,6 +159,15 @@ def wine_env(dpi_value: int | None = None, extra: dict[str, str] | None = None) 
     return env
 
 
+def slowness() -> float:
+    """How many times slower than this machine the programs under test run.
+
+    Every time limit here is multiplied by it: under full-system emulation
+    (the 32-bit guest of scripts/test-i686) Wine runs 12 to 16 times slower.
+    """
+    return float(os.environ.get("TABDOCK_TIMEOUT_SCALE", "1"))
+
+
 def inspector_exe() -> Path:
     return Path(os.environ.get("TABDOCK_WININSPECT")
                 or ROOT / "build" / "win64" / "tools" / "wininspect.exe")
@@ -168,16 +178,28 @@ def wait_until(predicate: Callable[[], Any], timeout: float = 15, interval: floa
     """Polls predicate until it returns something true, and returns that.
 
     Raises AssertionError naming `what` on timeout. Exceptions from the
-    predicate are not swallowed.
+    predicate are not swallowed. The timeout is scaled by slowness().
     """
+    timeout *= slowness()
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
         if value:
             return value
         if time.monotonic() >= deadline:
-            raise AssertionError(f"timed out after {timeout:g} s waiting for {what}")
+            raise AssertionError(f"timed out after {timeout:g} s waiting for {what}"
+                                 f"{_screen_on_timeout()}")
         time.sleep(interval)
+
+
+def _screen_on_timeout() -> str:
+    """Keeps the screen of a failed wait, for runs nobody watches (the
+    32-bit guest's): returns a note naming the file, or nothing."""
+    try:
+        shot = screenshot(f"timeout-{time.strftime('%H%M%S')}.png")
+    except (OSError, subprocess.SubprocessError, RuntimeError):
+        return ""
+    return f" (the screen then: {shot})"
 
 
 # --- window trees ------------------------------------------------------------------
@@ -338,7 +360,7 @@ class Inspector:
         if self._proc is None or self._proc.poll() is not None:
             self._start()
         assert self._proc and self._proc.stdin
-        deadline = time.monotonic() + (timeout or self.timeout)
+        deadline = time.monotonic() + (timeout or self.timeout) * slowness()
         try:
             self._proc.stdin.write(command.encode() + b"\n")
             self._proc.stdin.flush()
@@ -462,12 +484,41 @@ class App:
     def exited(self) -> bool:
         return self.proc.poll() is not None
 
+    def loader_bits(self) -> int:
+        """32 or 64: the ELF class of the Wine loader that runs the program.
+
+        That is the one Unix process with the executable mapped, which need
+        not be the process started here: a 64-bit loader hands a 32-bit
+        program to a process of Wine's 32-bit loader.
+        """
+        path = str(self.exe.resolve())
+        hosts = []
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                with open(entry / "maps", encoding="utf-8", errors="replace") as f:
+                    if not any(line.rstrip("\n").endswith(" " + path) for line in f):
+                        continue
+                with open(entry / "exe", "rb") as f:
+                    header = f.read(5)
+            except OSError:
+                continue  # gone meanwhile, or not ours to read
+            hosts.append((entry.name, header))
+        if len(hosts) != 1:
+            raise AssertionError(f"{len(hosts)} processes have {path} mapped, want one")
+        pid, header = hosts[0]
+        if header[:4] != b"\x7fELF" or header[4] not in (1, 2):
+            raise AssertionError(f"process {pid} running {self.name} is no ELF loader")
+        return 32 if header[4] == 1 else 64
+
     @property
     def returncode(self) -> int | None:
         return self.proc.poll()
 
     def wait_exit(self, timeout: float = 15) -> int:
         """Waits for the program to end and returns its exit code (mod 256)."""
+        timeout *= slowness()
         try:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -485,7 +536,7 @@ class App:
             except ProcessLookupError:
                 pass
         try:
-            self.proc.wait(timeout=timeout)
+            self.proc.wait(timeout=timeout * slowness())
         except subprocess.TimeoutExpired:
             raise AssertionError(f"{self.name} (pid {self.proc.pid}) survived SIGKILL") from None
         if self.inspector is None:
@@ -504,7 +555,7 @@ class App:
             # The Unix process is gone but Wine still lists the Windows one.
             for p in ours():
                 subprocess.run([str(WINE_RUN), "taskkill", "/f", "/pid", str(p)],
-                               env=wine_env(), capture_output=True, timeout=30)
+                               env=wine_env(), capture_output=True, timeout=30 * slowness())
             wait_until(lambda: not ours(), timeout=timeout, what=f"{self.name} to go")
 
     def __enter__(self) -> App:
@@ -559,6 +610,13 @@ CURSOR_NAMES = {
 def _image_key(w: int, h: int, xhot: int, yhot: int, pixels: Any) -> str:
     data = b"".join((pixels[i] & 0xFFFFFFFF).to_bytes(4, "little") for i in range(w * h))
     return f"{w}x{h}@{xhot},{yhot}:" + hashlib.sha1(data).hexdigest()
+
+
+def _keysym(char: str) -> int:
+    """The X keysym of a character: Latin-1 stands for itself, the rest of
+    Unicode is 0x01000000 plus its code point."""
+    code = ord(char)
+    return code if 0x20 <= code <= 0xFF else 0x01000000 | code
 
 
 class X:
@@ -653,12 +711,58 @@ class X:
 
     # -- keyboard (goes to the focused Windows window; no need to click first)
 
+    # Between two keys. xdotool types a character that the keyboard map lacks
+    # by mapping it to a spare key for a moment: a slow program must read the
+    # key before the map changes again.
+    def _key_delay(self) -> str:
+        return str(min(int(30 * slowness()), 1000))
+
     def key(self, *combos: str) -> None:
         """xdotool key names: "ctrl+Tab", "ctrl+F4", "Return", "alt+f"."""
-        self._run("xdotool", "key", "--delay", "30", *combos)
+        self._run("xdotool", "key", "--delay", self._key_delay(), *combos)
 
     def type(self, text: str) -> None:
-        self._run("xdotool", "type", "--delay", "30", "--", text)
+        self._keep_keys_for(text)
+        self._run("xdotool", "type", "--delay", self._key_delay(), "--", text)
+
+    def _keep_keys_for(self, text: str) -> None:
+        """Gives every character of text that the keyboard map lacks a spare
+        key of its own, and leaves it there.
+
+        xdotool binds such a character only while it types it, and a program
+        that reads the map after xdotool has changed it back (Wine under
+        emulation does) sees another character or none. With a key of its
+        own xdotool types the character like any other.
+        """
+        wanted = {_keysym(c) for c in text if ord(c) > 0x7E}
+        if not wanted:
+            return
+        x11, _, _, dpy = self._libs()
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(ctypes.c_int)]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lo, hi = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(dpy, ctypes.byref(lo), ctypes.byref(hi))
+        count = hi.value - lo.value + 1
+        per = ctypes.c_int()
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+        table = x11.XGetKeyboardMapping(dpy, lo.value, count, ctypes.byref(per))
+        keys = [[table[k * per.value + i] for i in range(per.value)] for k in range(count)]
+        x11.XFree(table)
+        missing = sorted(wanted - {sym for syms in keys for sym in syms})
+        spare = [lo.value + k for k, syms in enumerate(keys) if not any(syms)]
+        if len(missing) > len(spare):
+            raise RuntimeError(f"the keyboard map has {len(spare)} spare keys, {len(missing)} needed")
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        for sym, code in zip(missing, spare):
+            row = (ctypes.c_ulong * per.value)(*([sym, sym] + [0] * (per.value - 2)))
+            x11.XChangeKeyboardMapping(dpy, code, per.value, row, 1)
+        x11.XSync(dpy, 0)
+        if missing:
+            time.sleep(0.2 * slowness())
 
     # -- the cursor, read from the X server (see the module notes)
 

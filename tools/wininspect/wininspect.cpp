@@ -216,20 +216,32 @@ std::string error_line(std::string_view message) {
 
 // --- windows ------------------------------------------------------------------
 
-constexpr UINT kMessageTimeoutMs = 1000;
 constexpr int kMaxWindowDepth = 64;
+
+// How long a window may take to answer a message, in milliseconds: a second,
+// times TABDOCK_TIMEOUT_SCALE where the programs under test run slower (as
+// they do under full-system emulation).
+UINT message_timeout_ms(UINT base = 1000) {
+    static const double scale = [] {
+        wchar_t value[32] = {};
+        const DWORD n = GetEnvironmentVariableW(L"TABDOCK_TIMEOUT_SCALE", value, 32);
+        const double parsed = n > 0 && n < 32 ? std::wcstod(value, nullptr) : 1.0;
+        return parsed >= 1.0 && parsed <= 1000.0 ? parsed : 1.0;
+    }();
+    return static_cast<UINT>(base * scale);
+}
 
 // The caption or control text; nullopt when the window did not answer in time.
 std::optional<std::wstring> window_text(HWND h) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, message_timeout_ms(),
                              &length))
         return std::nullopt;
     if (length > (1u << 20)) length = 1u << 20;
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
     if (!SendMessageTimeoutW(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, kMessageTimeoutMs, &copied))
+                             SMTO_ABORTIFHUNG, message_timeout_ms(), &copied))
         return std::nullopt;
     text.resize(std::min<size_t>(copied, length));
     // Some controls report a length larger than what they copy.
@@ -658,7 +670,7 @@ std::string cmd_message(const std::string& verb, const std::string& arg) {
         return j.str();
     }
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(h, msg, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result))
+    if (!SendMessageTimeoutW(h, msg, wparam, lparam, SMTO_ABORTIFHUNG, message_timeout_ms(5000), &result))
         return error_line("send: no answer, error " + std::to_string(GetLastError()));
     j.begin_object().field("result", static_cast<uint64_t>(result)).end_object();
     return j.str();
