@@ -2,7 +2,7 @@
 # Wine prefixes. Sourced, not run.
 
 TABDOCK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-TABDOCK_BUILD="$TABDOCK_ROOT/build"
+TABDOCK_BUILD=${TABDOCK_BUILD:-$TABDOCK_ROOT/build}
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
@@ -12,6 +12,7 @@ TABDOCK_PACKAGES=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine64 fonts-wine libxrender1 libxrandr2 libxcursor1 libxi6 libxinerama1 libxcomposite1 libxfixes3
   xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
+  qemu-system-x86 mmdebstrap e2fsprogs
 )
 
 log() { printf '[tabdock] %s\n' "$*" >&2; }
