@@ -15,10 +15,10 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from tabdock_ui import (WS_CAPTION, WS_CHILD, active_tab, count_red, docked_windows,  # noqa: E402
                         rgb_pixels, strip_button, tab_names, tabdock_exe, tabs)
 from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, inspector_exe,  # noqa: E402
-                    wait_until)
+                    requires, wait_until)
 
 
-@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
+@requires(tabdock_exe(), inspector_exe())
 class TypicalEvent(unittest.TestCase):
     def setUp(self) -> None:
         self.insp = Inspector()
@@ -114,7 +114,7 @@ class TypicalEvent(unittest.TestCase):
         self.assertEqual(self.app.wait_exit(timeout=15), 0)
 
 
-@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
+@requires(tabdock_exe(), inspector_exe())
 class InputDialog(TypicalEvent):
     def dialog(self):
         return next((w for w in self.insp.windows(self.pid) if w["text"] == "录入窗口" and w["visible"]), None)
@@ -177,7 +177,7 @@ def scaled(value: int, dpi: int) -> int:
     return (value * dpi * 2 + 96) // 192
 
 
-@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
+@requires(tabdock_exe(), inspector_exe())
 class Densities(unittest.TestCase):
     def test_the_main_window_scales_with_the_screen(self):
         for dpi in (96, 144, 192):

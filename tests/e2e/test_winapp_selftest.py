@@ -14,7 +14,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from winapp import (WINE_RUN, App, Inspector, X, find_child, inspector_exe,  # noqa: E402
-                    wait_until, wine_env)
+                    requires, wait_until, wine_env)
 
 
 def png_size(path: Path) -> tuple[int, int]:
@@ -23,7 +23,7 @@ def png_size(path: Path) -> tuple[int, int]:
     return struct.unpack(">II", data[16:24])
 
 
-@unittest.skipUnless(inspector_exe().is_file(), f"{inspector_exe()} is not built")
+@requires(inspector_exe())
 class InspectorProtocol(unittest.TestCase):
     def run_inspector(self, args: list[str], stdin: bytes = b"") -> tuple[int, list]:
         done = subprocess.run([str(WINE_RUN), str(inspector_exe()), *args], input=stdin,
@@ -60,7 +60,7 @@ class InspectorProtocol(unittest.TestCase):
             self.assertEqual(len(insp.pids(insp.exe.name)), 1)
 
 
-@unittest.skipUnless(inspector_exe().is_file(), f"{inspector_exe()} is not built")
+@requires(inspector_exe())
 class DrivingNotepad(unittest.TestCase):
     def test_click_type_read_back_screenshot_and_kill(self):
         with Inspector() as insp:

@@ -25,7 +25,7 @@ id, parent on child windows; minimized, maximized, dpi on top-level ones).
 text is None when the window did not answer WM_GETTEXT within a second.
 
 Environment: TABDOCK_DPI (96, 144, 192) chooses the Wine prefix and desktop,
-TABDOCK_WININSPECT the inspector executable, TABDOCK_ARTIFACTS the folder
+TABDOCK_EXE the program under test, TABDOCK_WININSPECT the inspector executable, TABDOCK_ARTIFACTS the folder
 for logs and screenshots (build/win64/artifacts by default), DISPLAY the X
 server (the build tree's shared Xvfb when unset).
 
@@ -97,9 +97,11 @@ import json
 import os
 import re
 import select
+import shutil
 import signal
 import subprocess
 import time
+import unittest
 from pathlib import Path
 from typing import Any, Callable, Iterator
 
@@ -161,6 +163,36 @@ def wine_env(dpi_value: int | None = None, extra: dict[str, str] | None = None) 
 def inspector_exe() -> Path:
     return Path(os.environ.get("TABDOCK_WININSPECT")
                 or ROOT / "build" / "win64" / "tools" / "wininspect.exe")
+
+
+# The command-line tools the driver runs: input, screenshots, pixels.
+TOOLS = ("xdotool", "import", "convert")
+
+
+def requires(*files: Path) -> Callable[[type], type]:
+    """A class decorator for tests that need built executables and the tools.
+
+    Run by hand, without TABDOCK_EXE or TABDOCK_WININSPECT, a missing piece
+    skips the class. Under ctest, which sets both, it fails every test of the
+    class instead: a missing or misnamed executable must not pass as a skip.
+    """
+    def decorate(cls: type) -> type:
+        missing = [str(f) for f in files if not Path(f).is_file()]
+        missing += [tool for tool in TOOLS if shutil.which(tool) is None]
+        if not os.environ.get("DISPLAY") and shutil.which("Xvfb") is None:
+            missing.append("Xvfb")
+        if not missing:
+            return cls
+        reason = "missing: " + ", ".join(missing)
+        if not (os.environ.get("TABDOCK_EXE") or os.environ.get("TABDOCK_WININSPECT")):
+            return unittest.skip(f"{reason} (build the win64 preset first)")(cls)
+
+        def fail(_cls: type) -> None:
+            raise AssertionError(reason)
+
+        cls.setUpClass = classmethod(fail)  # type: ignore[attr-defined]
+        return cls
+    return decorate
 
 
 def wait_until(predicate: Callable[[], Any], timeout: float = 15, interval: float = 0.2,
