@@ -18,8 +18,9 @@ from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, i
                     requires, wait_until)
 
 
-@requires(tabdock_exe(), inspector_exe())
-class TypicalEvent(unittest.TestCase):
+class RunningTabdock(unittest.TestCase):
+    """Starts tabdock.exe for each test and reads its main window. No tests of its own."""
+
     def setUp(self) -> None:
         self.insp = Inspector()
         self.addCleanup(self.insp.close)
@@ -46,6 +47,9 @@ class TypicalEvent(unittest.TestCase):
         x, y, w, h = location
         self.x.click(x + w // 2, y + h // 2, button=button)
 
+
+@requires(tabdock_exe(), inspector_exe())
+class TypicalEvent(RunningTabdock):
     def test_pages_open_switch_and_close_with_real_input(self):
         # Step 1 and 2: Button2 opens window two as a page after the navigation page.
         self.wait_tabs(["导航"], "导航")
@@ -115,12 +119,9 @@ class TypicalEvent(unittest.TestCase):
 
 
 @requires(tabdock_exe(), inspector_exe())
-class InputDialog(TypicalEvent):
+class InputDialog(RunningTabdock):
     def dialog(self):
         return next((w for w in self.insp.windows(self.pid) if w["text"] == "录入窗口" and w["visible"]), None)
-
-    def test_pages_open_switch_and_close_with_real_input(self):
-        pass  # run once, by TypicalEvent
 
     def test_editing_a_field_through_the_dialog(self):
         self.click_button("Button2")
