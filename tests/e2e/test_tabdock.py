@@ -12,8 +12,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from tabdock_ui import (WS_CAPTION, WS_CHILD, active_tab, count_red, docked_windows,  # noqa: E402
-                        rgb_pixels, strip_button, tab_names, tabdock_exe, tabs)
+from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, count_red,  # noqa: E402
+                        docked_windows, ink_width, rgb_pixels, strip_button, tab_names, tabdock_exe, tabs)
 from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, inspector_exe,  # noqa: E402
                     requires, wait_until)
 
@@ -50,6 +50,15 @@ class RunningTabdock(unittest.TestCase):
 
 @requires(tabdock_exe(), inspector_exe())
 class TypicalEvent(RunningTabdock):
+    def caption_ink_width(self, shot: Path, name: str) -> int:
+        """How wide the ink of a tab's caption is in a screenshot of the main window,
+        left of where the active tab's close glyph goes."""
+        main = self.main()
+        tab = next(t for t in tabs(self.insp, main) if t["name"] == name)
+        x, y, w, h = tab["location"]
+        crop = (x - main["rect"][0] + 2, y - main["rect"][1] + 3, w - 2 - CLOSE_GLYPH_ROOM, h - 5)
+        return ink_width(rgb_pixels(shot, crop), crop[2])
+
     def test_pages_open_switch_and_close_with_real_input(self):
         # Step 1 and 2: Button2 opens window two as a page after the navigation page.
         self.wait_tabs(["导航"], "导航")
@@ -73,7 +82,7 @@ class TypicalEvent(RunningTabdock):
         self.click_button("Button3")
         self.wait_tabs(["导航", "窗口二", "窗口一", "窗口三"], "窗口三")
 
-        # The active tab is drawn red.
+        # The active tab is drawn red and bold.
         main = self.main()
         shot = self.x.screenshot("main-three-pages.png", main["rect"])
         active = next(t for t in tabs(self.insp, main) if t["selected"])
@@ -83,12 +92,17 @@ class TypicalEvent(RunningTabdock):
         inactive = next(t for t in tabs(self.insp, main) if t["name"] == "窗口一")
         x, y, w, h = inactive["location"]
         self.assertEqual(count_red(rgb_pixels(shot, (x - left, y - top, w, h))), 0)
+        bold = self.caption_ink_width(shot, "窗口三")
 
         # Keys move between pages and wrap.
         for keys, active_name in [("ctrl+Tab", "导航"), ("ctrl+shift+Tab", "窗口三"), ("ctrl+Prior", "窗口一"),
                                   ("ctrl+Next", "窗口三")]:
             self.x.key(keys)
             self.wait_tabs(["导航", "窗口二", "窗口一", "窗口三"], active_name)
+            if active_name == "导航":
+                shot = self.x.screenshot("main-three-pages-inactive.png", self.main()["rect"])
+                regular = self.caption_ink_width(shot, "窗口三")
+                self.assertGreater(bold, regular, "the active caption is drawn bold, wider than when inactive")
 
         # Ctrl+F4 closes the active page; the one before becomes active.
         self.x.key("ctrl+F4")
