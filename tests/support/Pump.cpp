@@ -129,8 +129,15 @@ bool TakesInput(HWND window) {
   return true;
 }
 
-void InputFailure(const std::source_location& at, const std::string& what) {
+void Fail(const std::source_location& at, const std::string& what) {
   ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << what;
+}
+
+// Input that cannot arrive fails the test at the caller's line. A modal form
+// waiting for that input would wait for ever: it ends, so the test ends too.
+void InputFailure(const std::source_location& at, const std::string& what) {
+  Fail(at, what);
+  if (forms::TForm* modal = ModalForm()) modal->SetModalResult(forms::mrCancel);
 }
 
 }  // namespace
@@ -152,7 +159,7 @@ void Click(const forms::TWinControl& control, std::source_location at) {
 
 void ClickRefused(const forms::TWinControl& control, std::source_location at) {
   if (control.HandleAllocated() && TakesInput(control.Handle())) {
-    InputFailure(at, "the window takes the click: it and its parents are shown and enabled");
+    Fail(at, "the window takes the click: it and its parents are shown and enabled");
   }
 }
 

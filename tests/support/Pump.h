@@ -34,7 +34,8 @@ forms::TForm* ModalForm();
 
 // Input as a user gives it. Each fails the test at the caller's line when the
 // input could not arrive: a click on a window that is hidden or disabled
-// (itself or a parent), keys or text with nothing focused.
+// (itself or a parent), keys or text with nothing focused. A modal form that
+// is up then ends, so that the test does not wait for ever.
 //
 // Real mouse messages: press and release the left button at the centre of a
 // window, as a click there would.
