@@ -1,6 +1,8 @@
 // Opening windows as pages: one page per class, the order of pages, the tab
 // text, the busy cursor, the failure paths, and the dialog path.
 
+#include <optional>
+
 #include "ProgramTest.h"
 #include "forms/Handles.h"
 
@@ -151,7 +153,11 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
   Pages().SetActivePageIndex(1);
   // Built, with its window made, but not shown yet: showing it in its page is what fails.
   TForm* elsewhere = c.openElsewhere ? &c.type.Create(*Application) : nullptr;
-  if (elsewhere) elsewhere->Handle();
+  std::optional<LifeWatch> elsewhereAlive;
+  if (elsewhere) {
+    elsewhereAlive = elsewhere->Watch();
+    elsewhere->Handle();
+  }
   const std::vector<std::wstring> before = Tabs();
   const int forms = Screen->CustomFormCount();
   Form_main->Button3->OnClick = [&](TObject*) { Form_main->ShowDockForm(c.type, &Pages()); };
@@ -171,6 +177,7 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
     EXPECT_EQ(Screen->CustomFormCount(), forms) << "the half-built window is gone, the one open elsewhere stays";
     EXPECT_EQ(Screen->Cursor(), crDefault);
     if (elsewhere) {
+      ASSERT_TRUE(elsewhereAlive->Alive()) << "the window open elsewhere went with the page";
       EXPECT_EQ(elsewhere->Owner(), Application) << "handed back to its owner";
       EXPECT_EQ(elsewhere->Parent(), nullptr);
       EXPECT_FALSE(GetWindowLongW(elsewhere->Handle(), GWL_STYLE) & WS_CHILD) << "a window of its own again";
