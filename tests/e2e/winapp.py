@@ -25,7 +25,8 @@ id, parent on child windows; minimized, maximized, dpi on top-level ones).
 text is None when the window did not answer WM_GETTEXT within a second.
 
 Environment: TABDOCK_DPI (96, 144, 192) chooses the Wine prefix and desktop,
-TABDOCK_EXE the program under test, TABDOCK_WININSPECT the inspector executable, TABDOCK_ARTIFACTS the folder
+TABDOCK_EXE the program under test, TABDOCK_WININSPECT the inspector
+executable (ctest sets both; see requires()), TABDOCK_ARTIFACTS the folder
 for logs and screenshots (build/win64/artifacts by default), DISPLAY the X
 server (the build tree's shared Xvfb when unset).
 
