@@ -21,13 +21,17 @@ from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, i
 class RunningTabdock(unittest.TestCase):
     """Starts tabdock.exe for each test and reads its main window. No tests of its own."""
 
+    # Characters a test types that the keyboard map may lack.
+    typed_characters = ""
+
     def setUp(self) -> None:
+        self.x = X()
+        self.x.bind_keys(self.typed_characters)
         self.insp = Inspector()
         self.addCleanup(self.insp.close)
         self.app = App(tabdock_exe(), inspector=self.insp)
         self.addCleanup(self.app.kill)
         self.pid = self.app.win_pid()
-        self.x = X()
         wait_until(lambda: self.main(), what="the main window")
 
     def main(self):
@@ -134,6 +138,8 @@ class TypicalEvent(RunningTabdock):
 
 @requires(tabdock_exe(), inspector_exe())
 class InputDialog(RunningTabdock):
+    typed_characters = "你好，世界"
+
     def dialog(self):
         return next((w for w in self.insp.windows(self.pid) if w["text"] == "录入窗口" and w["visible"]), None)
 

@@ -63,6 +63,11 @@ class InspectorProtocol(unittest.TestCase):
 @requires(inspector_exe())
 class DrivingNotepad(unittest.TestCase):
     def test_click_type_read_back_screenshot_and_kill(self):
+        # Quotes, backslash, tab, CR LF and non-ASCII all survive the trip
+        # through xdotool, Wine, WM_GETTEXT and the JSON line.
+        text = 'He said "hi"\t\\ ok\nsecond 中文'
+        x = X()
+        x.bind_keys(text)
         with Inspector() as insp:
             app = App("notepad.exe", inspector=insp)
             with app:
@@ -70,14 +75,10 @@ class DrivingNotepad(unittest.TestCase):
                 main = insp.wait_window(cls="Notepad", pid=pid)
                 edit = find_child(main, cls="Edit")
                 self.assertIsNotNone(edit)
-                x = X()
                 l, t, r, b = edit["rect"]
                 x.click(l + 40, t + 12)
                 wait_until(lambda: insp.focus()["focus"] == edit["hwnd"], what="focus in the edit")
 
-                # Quotes, backslash, tab, CR LF and non-ASCII all survive the
-                # trip through xdotool, Wine, WM_GETTEXT and the JSON line.
-                text = 'He said "hi"\t\\ ok\nsecond 中文'
                 x.type(text)
                 want = text.replace("\n", "\r\n")
                 wait_until(lambda: insp.window(edit["hwnd"])["text"] == want, timeout=10,

@@ -85,12 +85,18 @@ What Wine 8 does that is worth knowing:
   unaware program gets GetDpiForWindow() == 144, its fonts grow, and its
   windows keep the pixel sizes it asked for.
 * Wine's plain EDIT control ignores Ctrl+A; select with shift+Home/End.
+* Keys: a Wine program reads the keyboard map when it starts and does not
+  reliably see later changes. xdotool types a character that is not on the
+  map by binding it to a spare key for that one press, and Wine then loses
+  it (Chinese text arrives with gaps). So X.type() takes only characters on
+  the map: put the others there with X.bind_keys() before the program starts.
 * Title bar buttons are drawn as the letters "0 1 r": the caption glyph
   font is missing from the prefix, so screenshots of title bars show them.
 """
 
 from __future__ import annotations
 
+import atexit
 import ctypes
 import ctypes.util
 import hashlib
@@ -550,6 +556,17 @@ class App:
 
 # --- X input and screenshots ------------------------------------------------------
 
+def _keysym(char: str) -> int:
+    """A character's X keysym: Latin-1 keysyms are the code points, the rest are Unicode keysyms."""
+    code = ord(char)
+    return code if 0x20 <= code <= 0x7E or 0xA0 <= code <= 0xFF else 0x01000000 | code
+
+
+def _unbind_key(x11: Any, dpy: int, code: int, per: int) -> None:
+    x11.XChangeKeyboardMapping(dpy, code, per, (ctypes.c_ulong * per)(), 1)
+    x11.XSync(dpy, 0)
+
+
 class _XCursorImage(ctypes.Structure):
     _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
                 ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
@@ -691,7 +708,38 @@ class X:
         self._run("xdotool", "key", "--delay", "30", *combos)
 
     def type(self, text: str) -> None:
+        """Types text whose characters are all on the keyboard map (see bind_keys)."""
+        missing = [c for c in dict.fromkeys(text) if c >= " " and _keysym(c) not in self._keymap()[1]]
+        if missing:
+            raise ValueError(f"{''.join(missing)!r} not on the keyboard map: "
+                             "X.bind_keys() them before the program starts")
         self._run("xdotool", "type", "--delay", "30", "--", text)
+
+    def bind_keys(self, text: str) -> None:
+        """Puts each character of text that the keyboard map lacks on a spare
+        key, for the programs started from now on, until this process ends.
+        The first spare key stays free for xdotool."""
+        x11, _, _, dpy = self._libs()
+        spare, on_map, per = self._keymap()
+        wanted = [s for s in dict.fromkeys(_keysym(c) for c in text if c >= " ") if s not in on_map]
+        if len(wanted) > len(spare) - 1:
+            raise RuntimeError(f"{len(wanted)} characters to bind, {len(spare) - 1} spare keys")
+        for sym, code in zip(wanted, spare[1:]):
+            x11.XChangeKeyboardMapping(dpy, code, per, (ctypes.c_ulong * per)(*[sym] * per), 1)
+            atexit.register(_unbind_key, x11, dpy, code, per)
+        x11.XSync(dpy, 0)
+
+    def _keymap(self) -> tuple[list[int], set[int], int]:
+        """The spare keys (no keysym), the keysyms on the map, and keysyms per key."""
+        x11, _, _, dpy = self._libs()
+        low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+        table = x11.XGetKeyboardMapping(dpy, low.value, high.value - low.value + 1, ctypes.byref(per))
+        keys = {code: table[(code - low.value) * per.value:(code - low.value + 1) * per.value]
+                for code in range(low.value, high.value + 1)}
+        x11.XFree(table)
+        spare = [code for code, syms in keys.items() if not any(syms)]
+        return spare, {sym for syms in keys.values() for sym in syms}, per.value
 
     # -- the cursor, read from the X server (see the module notes)
 
@@ -703,6 +751,14 @@ class X:
             x11.XOpenDisplay.restype = ctypes.c_void_p
             x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
             x11.XFree.argtypes = [ctypes.c_void_p]
+            x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                             ctypes.POINTER(ctypes.c_int)]
+            x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+            x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                                ctypes.POINTER(ctypes.c_int)]
+            x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+            x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
             xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_XCursorImage)
             xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
             xcursor.XcursorLibraryLoadImages.restype = ctypes.POINTER(_XcursorImages)
