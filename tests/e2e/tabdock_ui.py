@@ -14,6 +14,9 @@ WS_CHILD = 0x40000000
 WS_CAPTION = 0x00C00000
 STATE_SELECTED = 0x2
 ROLE_PAGETAB = 37
+# At the right of every tab, room for the active tab's close glyph and the
+# space around it, in pixels at 96 DPI.
+CLOSE_GLYPH_ROOM = 8 + 6 + 14
 
 
 def tabdock_exe() -> Path:
@@ -69,3 +72,12 @@ def rgb_pixels(png: Path, rect: tuple[int, int, int, int]) -> bytes:
 def count_red(pixels: bytes) -> int:
     return sum(1 for i in range(0, len(pixels) - 2, 3)
                if pixels[i] > 180 and pixels[i + 1] < 80 and pixels[i + 2] < 80)
+
+
+def ink_width(pixels: bytes, width: int) -> int:
+    """How many columns, from the first to the last, hold ink: pixels far from
+    the commonest colour, which is the background."""
+    colours = [tuple(pixels[i:i + 3]) for i in range(0, len(pixels) - 2, 3)]
+    background = max(set(colours), key=colours.count)
+    columns = [i % width for i, c in enumerate(colours) if sum(abs(a - b) for a, b in zip(c, background)) > 150]
+    return max(columns) - min(columns) + 1 if columns else 0

@@ -11,14 +11,14 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from tabdock_ui import docked_windows, tab_names, tabdock_exe  # noqa: E402
-from winapp import App, Inspector, X, find_child, inspector_exe, wait_until  # noqa: E402
+from winapp import App, Inspector, X, find_child, inspector_exe, requires, wait_until  # noqa: E402
 
 WM_CLOSE = 0x0010
 WM_QUERYENDSESSION = 0x0011
 WM_ENDSESSION = 0x0016
 
 
-@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
+@requires(tabdock_exe(), inspector_exe())
 class Shutdown(unittest.TestCase):
     def run_case(self, with_dialog: bool, how: str) -> None:
         with Inspector() as insp, App(tabdock_exe(), inspector=insp) as app:

@@ -12,21 +12,27 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from tabdock_ui import (WS_CAPTION, WS_CHILD, active_tab, count_red, docked_windows,  # noqa: E402
-                        rgb_pixels, strip_button, tab_names, tabdock_bits, tabdock_exe, tabs)
+from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, count_red,  # noqa: E402
+                        docked_windows, ink_width, rgb_pixels, strip_button, tab_names, tabdock_bits,
+                        tabdock_exe, tabs)
 from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, inspector_exe,  # noqa: E402
-                    wait_until)
+                    requires, wait_until)
 
 
-@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
-class TypicalEvent(unittest.TestCase):
+class RunningTabdock(unittest.TestCase):
+    """Starts tabdock.exe for each test and reads its main window. No tests of its own."""
+
+    # Characters a test types that the keyboard map may lack.
+    typed_characters = ""
+
     def setUp(self) -> None:
+        self.x = X()
+        self.x.bind_keys(self.typed_characters)
         self.insp = Inspector()
         self.addCleanup(self.insp.close)
         self.app = App(tabdock_exe(), inspector=self.insp)
         self.addCleanup(self.app.kill)
         self.pid = self.app.win_pid()
-        self.x = X()
         wait_until(lambda: self.main(), what="the main window")
 
     def main(self):
@@ -45,6 +51,18 @@ class TypicalEvent(unittest.TestCase):
     def click_at(self, location: list[int], button: int = 1) -> None:
         x, y, w, h = location
         self.x.click(x + w // 2, y + h // 2, button=button)
+
+
+@requires(tabdock_exe(), inspector_exe())
+class TypicalEvent(RunningTabdock):
+    def caption_ink_width(self, shot: Path, name: str) -> int:
+        """How wide the ink of a tab's caption is in a screenshot of the main window,
+        left of where the active tab's close glyph goes."""
+        main = self.main()
+        tab = next(t for t in tabs(self.insp, main) if t["name"] == name)
+        x, y, w, h = tab["location"]
+        crop = (x - main["rect"][0] + 2, y - main["rect"][1] + 3, w - 2 - CLOSE_GLYPH_ROOM, h - 5)
+        return ink_width(rgb_pixels(shot, crop), crop[2])
 
     def test_pages_open_switch_and_close_with_real_input(self):
         # The executable under test really runs, in the Wine loader of its bitness.
@@ -72,7 +90,7 @@ class TypicalEvent(unittest.TestCase):
         self.click_button("Button3")
         self.wait_tabs(["导航", "窗口二", "窗口一", "窗口三"], "窗口三")
 
-        # The active tab is drawn red.
+        # The active tab is drawn red and bold.
         main = self.main()
         shot = self.x.screenshot("main-three-pages.png", main["rect"])
         active = next(t for t in tabs(self.insp, main) if t["selected"])
@@ -82,12 +100,17 @@ class TypicalEvent(unittest.TestCase):
         inactive = next(t for t in tabs(self.insp, main) if t["name"] == "窗口一")
         x, y, w, h = inactive["location"]
         self.assertEqual(count_red(rgb_pixels(shot, (x - left, y - top, w, h))), 0)
+        bold = self.caption_ink_width(shot, "窗口三")
 
         # Keys move between pages and wrap.
         for keys, active_name in [("ctrl+Tab", "导航"), ("ctrl+shift+Tab", "窗口三"), ("ctrl+Prior", "窗口一"),
                                   ("ctrl+Next", "窗口三")]:
             self.x.key(keys)
             self.wait_tabs(["导航", "窗口二", "窗口一", "窗口三"], active_name)
+            if active_name == "导航":
+                shot = self.x.screenshot("main-three-pages-inactive.png", self.main()["rect"])
+                regular = self.caption_ink_width(shot, "窗口三")
+                self.assertGreater(bold, regular, "the active caption is drawn bold, wider than when inactive")
 
         # Ctrl+F4 closes the active page; the one before becomes active.
         self.x.key("ctrl+F4")
@@ -117,13 +140,12 @@ class TypicalEvent(unittest.TestCase):
         self.assertEqual(self.app.wait_exit(timeout=15), 0)
 
 
-@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
-class InputDialog(TypicalEvent):
+@requires(tabdock_exe(), inspector_exe())
+class InputDialog(RunningTabdock):
+    typed_characters = "你好，世界"
+
     def dialog(self):
         return next((w for w in self.insp.windows(self.pid) if w["text"] == "录入窗口" and w["visible"]), None)
-
-    def test_pages_open_switch_and_close_with_real_input(self):
-        pass  # run once, by TypicalEvent
 
     def test_editing_a_field_through_the_dialog(self):
         self.click_button("Button2")
@@ -180,7 +202,7 @@ def scaled(value: int, dpi: int) -> int:
     return (value * dpi * 2 + 96) // 192
 
 
-@unittest.skipUnless(tabdock_exe().is_file() and inspector_exe().is_file(), "build the win64 preset first")
+@requires(tabdock_exe(), inspector_exe())
 class Densities(unittest.TestCase):
     def test_the_main_window_scales_with_the_screen(self):
         for dpi in (96, 144, 192):

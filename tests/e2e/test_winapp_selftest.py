@@ -14,7 +14,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from winapp import (WINE_RUN, App, Inspector, X, find_child, inspector_exe,  # noqa: E402
-                    slowness, wait_until, wine_env)
+                    requires, slowness, wait_until, wine_env)
 
 
 def png_size(path: Path) -> tuple[int, int]:
@@ -23,7 +23,7 @@ def png_size(path: Path) -> tuple[int, int]:
     return struct.unpack(">II", data[16:24])
 
 
-@unittest.skipUnless(inspector_exe().is_file(), f"{inspector_exe()} is not built")
+@requires(inspector_exe())
 class InspectorProtocol(unittest.TestCase):
     def run_inspector(self, args: list[str], stdin: bytes = b"") -> tuple[int, list]:
         done = subprocess.run([str(WINE_RUN), str(inspector_exe()), *args], input=stdin,
@@ -60,9 +60,14 @@ class InspectorProtocol(unittest.TestCase):
             self.assertEqual(len(insp.pids(insp.exe.name)), 1)
 
 
-@unittest.skipUnless(inspector_exe().is_file(), f"{inspector_exe()} is not built")
+@requires(inspector_exe())
 class DrivingNotepad(unittest.TestCase):
     def test_click_type_read_back_screenshot_and_kill(self):
+        # Quotes, backslash, tab, CR LF and non-ASCII all survive the trip
+        # through xdotool, Wine, WM_GETTEXT and the JSON line.
+        text = 'He said "hi"\t\\ ok\nsecond 中文'
+        x = X()
+        x.bind_keys(text)
         with Inspector() as insp:
             app = App("notepad.exe", inspector=insp)
             with app:
@@ -70,14 +75,10 @@ class DrivingNotepad(unittest.TestCase):
                 main = insp.wait_window(cls="Notepad", pid=pid)
                 edit = find_child(main, cls="Edit")
                 self.assertIsNotNone(edit)
-                x = X()
                 l, t, r, b = edit["rect"]
                 x.click(l + 40, t + 12)
                 wait_until(lambda: insp.focus()["focus"] == edit["hwnd"], what="focus in the edit")
 
-                # Quotes, backslash, tab, CR LF and non-ASCII all survive the
-                # trip through xdotool, Wine, WM_GETTEXT and the JSON line.
-                text = 'He said "hi"\t\\ ok\nsecond 中文'
                 x.type(text)
                 want = text.replace("\n", "\r\n")
                 wait_until(lambda: insp.window(edit["hwnd"])["text"] == want, timeout=10,

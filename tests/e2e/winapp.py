@@ -25,7 +25,8 @@ id, parent on child windows; minimized, maximized, dpi on top-level ones).
 text is None when the window did not answer WM_GETTEXT within a second.
 
 Environment: TABDOCK_DPI (96, 144, 192) chooses the Wine prefix and desktop,
-TABDOCK_WININSPECT the inspector executable, TABDOCK_ARTIFACTS the folder
+TABDOCK_EXE the program under test, TABDOCK_WININSPECT the inspector
+executable (ctest sets both; see requires()), TABDOCK_ARTIFACTS the folder
 for logs and screenshots (build/win64/artifacts by default), DISPLAY the X
 server (the build tree's shared Xvfb when unset), TABDOCK_TIMEOUT_SCALE a
 factor for every time limit (see slowness()).
@@ -85,12 +86,18 @@ What Wine 8 does that is worth knowing:
   unaware program gets GetDpiForWindow() == 144, its fonts grow, and its
   windows keep the pixel sizes it asked for.
 * Wine's plain EDIT control ignores Ctrl+A; select with shift+Home/End.
+* Keys: a Wine program reads the keyboard map when it starts and does not
+  reliably see later changes. xdotool types a character that is not on the
+  map by binding it to a spare key for that one press, and Wine then loses
+  it (Chinese text arrives with gaps). So X.type() takes only characters on
+  the map: put the others there with X.bind_keys() before the program starts.
 * Title bar buttons are drawn as the letters "0 1 r": the caption glyph
   font is missing from the prefix, so screenshots of title bars show them.
 """
 
 from __future__ import annotations
 
+import atexit
 import ctypes
 import ctypes.util
 import hashlib
@@ -98,9 +105,11 @@ import json
 import os
 import re
 import select
+import shutil
 import signal
 import subprocess
 import time
+import unittest
 from pathlib import Path
 from typing import Any, Callable, Iterator
 
@@ -171,6 +180,36 @@ def slowness() -> float:
 def inspector_exe() -> Path:
     return Path(os.environ.get("TABDOCK_WININSPECT")
                 or ROOT / "build" / "win64" / "tools" / "wininspect.exe")
+
+
+# The command-line tools the driver runs: input, screenshots, pixels.
+TOOLS = ("xdotool", "import", "convert")
+
+
+def requires(*files: Path) -> Callable[[type], type]:
+    """A class decorator for tests that need built executables and the tools.
+
+    Run by hand, without TABDOCK_EXE or TABDOCK_WININSPECT, a missing piece
+    skips the class. Under ctest, which sets both, it fails every test of the
+    class instead: a missing or misnamed executable must not pass as a skip.
+    """
+    def decorate(cls: type) -> type:
+        missing = [str(f) for f in files if not Path(f).is_file()]
+        missing += [tool for tool in TOOLS if shutil.which(tool) is None]
+        if not os.environ.get("DISPLAY") and shutil.which("Xvfb") is None:
+            missing.append("Xvfb")
+        if not missing:
+            return cls
+        reason = "missing: " + ", ".join(missing)
+        if not (os.environ.get("TABDOCK_EXE") or os.environ.get("TABDOCK_WININSPECT")):
+            return unittest.skip(f"{reason} (build the win64 preset first)")(cls)
+
+        def fail(_cls: type) -> None:
+            raise AssertionError(reason)
+
+        cls.setUpClass = classmethod(fail)  # type: ignore[attr-defined]
+        return cls
+    return decorate
 
 
 def wait_until(predicate: Callable[[], Any], timeout: float = 15, interval: float = 0.2,
@@ -568,6 +607,17 @@ class App:
 
 # --- X input and screenshots ------------------------------------------------------
 
+def _keysym(char: str) -> int:
+    """A character's X keysym: Latin-1 keysyms are the code points, the rest are Unicode keysyms."""
+    code = ord(char)
+    return code if 0x20 <= code <= 0x7E or 0xA0 <= code <= 0xFF else 0x01000000 | code
+
+
+def _unbind_key(x11: Any, dpy: int, code: int, per: int) -> None:
+    x11.XChangeKeyboardMapping(dpy, code, per, (ctypes.c_ulong * per)(), 1)
+    x11.XSync(dpy, 0)
+
+
 class _XCursorImage(ctypes.Structure):
     _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
                 ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
@@ -610,13 +660,6 @@ CURSOR_NAMES = {
 def _image_key(w: int, h: int, xhot: int, yhot: int, pixels: Any) -> str:
     data = b"".join((pixels[i] & 0xFFFFFFFF).to_bytes(4, "little") for i in range(w * h))
     return f"{w}x{h}@{xhot},{yhot}:" + hashlib.sha1(data).hexdigest()
-
-
-def _keysym(char: str) -> int:
-    """The X keysym of a character: Latin-1 stands for itself, the rest of
-    Unicode is 0x01000000 plus its code point."""
-    code = ord(char)
-    return code if 0x20 <= code <= 0xFF else 0x01000000 | code
 
 
 class X:
@@ -711,9 +754,7 @@ class X:
 
     # -- keyboard (goes to the focused Windows window; no need to click first)
 
-    # Between two keys. xdotool types a character that the keyboard map lacks
-    # by mapping it to a spare key for a moment: a slow program must read the
-    # key before the map changes again.
+    # Between two keys, in milliseconds: longer for a slower program.
     def _key_delay(self) -> str:
         return str(min(int(30 * slowness()), 1000))
 
@@ -722,47 +763,38 @@ class X:
         self._run("xdotool", "key", "--delay", self._key_delay(), *combos)
 
     def type(self, text: str) -> None:
-        self._keep_keys_for(text)
+        """Types text whose characters are all on the keyboard map (see bind_keys)."""
+        missing = [c for c in dict.fromkeys(text) if c >= " " and _keysym(c) not in self._keymap()[1]]
+        if missing:
+            raise ValueError(f"{''.join(missing)!r} not on the keyboard map: "
+                             "X.bind_keys() them before the program starts")
         self._run("xdotool", "type", "--delay", self._key_delay(), "--", text)
 
-    def _keep_keys_for(self, text: str) -> None:
-        """Gives every character of text that the keyboard map lacks a spare
-        key of its own, and leaves it there.
-
-        xdotool binds such a character only while it types it, and a program
-        that reads the map after xdotool has changed it back (Wine under
-        emulation does) sees another character or none. With a key of its
-        own xdotool types the character like any other.
-        """
-        wanted = {_keysym(c) for c in text if ord(c) > 0x7E}
-        if not wanted:
-            return
+    def bind_keys(self, text: str) -> None:
+        """Puts each character of text that the keyboard map lacks on a spare
+        key, for the programs started from now on, until this process ends.
+        The first spare key stays free for xdotool."""
         x11, _, _, dpy = self._libs()
-        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
-                                         ctypes.POINTER(ctypes.c_int)]
-        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        lo, hi = ctypes.c_int(), ctypes.c_int()
-        x11.XDisplayKeycodes(dpy, ctypes.byref(lo), ctypes.byref(hi))
-        count = hi.value - lo.value + 1
-        per = ctypes.c_int()
-        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
-                                            ctypes.POINTER(ctypes.c_int)]
-        table = x11.XGetKeyboardMapping(dpy, lo.value, count, ctypes.byref(per))
-        keys = [[table[k * per.value + i] for i in range(per.value)] for k in range(count)]
-        x11.XFree(table)
-        missing = sorted(wanted - {sym for syms in keys for sym in syms})
-        spare = [lo.value + k for k, syms in enumerate(keys) if not any(syms)]
-        if len(missing) > len(spare):
-            raise RuntimeError(f"the keyboard map has {len(spare)} spare keys, {len(missing)} needed")
-        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-        for sym, code in zip(missing, spare):
-            row = (ctypes.c_ulong * per.value)(*([sym, sym] + [0] * (per.value - 2)))
-            x11.XChangeKeyboardMapping(dpy, code, per.value, row, 1)
+        spare, on_map, per = self._keymap()
+        wanted = [s for s in dict.fromkeys(_keysym(c) for c in text if c >= " ") if s not in on_map]
+        if len(wanted) > len(spare) - 1:
+            raise RuntimeError(f"{len(wanted)} characters to bind, {len(spare) - 1} spare keys")
+        for sym, code in zip(wanted, spare[1:]):
+            x11.XChangeKeyboardMapping(dpy, code, per, (ctypes.c_ulong * per)(*[sym] * per), 1)
+            atexit.register(_unbind_key, x11, dpy, code, per)
         x11.XSync(dpy, 0)
-        if missing:
-            time.sleep(0.2 * slowness())
+
+    def _keymap(self) -> tuple[list[int], set[int], int]:
+        """The spare keys (no keysym), the keysyms on the map, and keysyms per key."""
+        x11, _, _, dpy = self._libs()
+        low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+        table = x11.XGetKeyboardMapping(dpy, low.value, high.value - low.value + 1, ctypes.byref(per))
+        keys = {code: table[(code - low.value) * per.value:(code - low.value + 1) * per.value]
+                for code in range(low.value, high.value + 1)}
+        x11.XFree(table)
+        spare = [code for code, syms in keys.items() if not any(syms)]
+        return spare, {sym for syms in keys.values() for sym in syms}, per.value
 
     # -- the cursor, read from the X server (see the module notes)
 
@@ -774,6 +806,14 @@ class X:
             x11.XOpenDisplay.restype = ctypes.c_void_p
             x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
             x11.XFree.argtypes = [ctypes.c_void_p]
+            x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                             ctypes.POINTER(ctypes.c_int)]
+            x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+            x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                                ctypes.POINTER(ctypes.c_int)]
+            x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+            x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
             xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_XCursorImage)
             xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
             xcursor.XcursorLibraryLoadImages.restype = ctypes.POINTER(_XcursorImages)

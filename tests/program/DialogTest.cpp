@@ -165,9 +165,8 @@ TEST_F(InputDialog, KeepsTheApplicationDisabledAndBelongsToTheWindowThatOpenedIt
               EXPECT_EQ(GetWindow(dialog.Handle(), GW_OWNER), Form_main->Handle()) << "it stays above its opener";
               EXPECT_FALSE(GetWindowLongW(dialog.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) << "no taskbar button";
               EXPECT_EQ(GetActiveWindow(), dialog.Handle());
-              // A click on the main window's buttons does nothing now.
-              Click(*Form_main->Button2);
-              EXPECT_EQ(Pages().PageCount(), 2);
+              // A click on the main window's buttons goes nowhere now.
+              testing_support::ClickRefused(*Form_main->Button2);
               // Neither button is the default or the cancel button.
               dialog.Edit1->SetFocus();
               PressKey(VK_RETURN);

@@ -69,20 +69,6 @@ void ClickAt(const TTabStrip& strip, POINT p) {
 
 }  // namespace
 
-size_t ProgramTest::CountThreadWindows() {
-  size_t count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM counter) {
-        ++*reinterpret_cast<size_t*>(counter);
-        EnumChildWindows(
-            window, [](HWND, LPARAM c) { return ++*reinterpret_cast<size_t*>(c), TRUE; }, counter);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
 void ProgramTest::ClickTab(int index) const {
   ClickAt(Strip(), Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption));
 }

@@ -17,11 +17,13 @@
 #include "forms/Screen.h"
 #include "tabs/TabStrip.h"
 #include "tests/support/Pump.h"
+#include "tests/support/ThreadWindows.h"
 
 namespace program_test {
 
 using namespace forms;
 using namespace tabs;
+using testing_support::CountThreadWindows;
 
 // Windows that only the tests open.
 class TMissingLayoutForm : public TForm {
@@ -78,8 +80,6 @@ class ProgramTest : public ::testing::Test {
   void ClickRowClose() const;
   void ClickActiveTabClose() const;
   int Scaled(int value) const { return Form_main->ScaleFromDesign(value); }
-  // Every window of this thread, top-level or child.
-  static size_t CountThreadWindows();
 };
 
 }  // namespace program_test

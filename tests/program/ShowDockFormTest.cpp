@@ -1,6 +1,8 @@
 // Opening windows as pages: one page per class, the order of pages, the tab
 // text, the busy cursor, the failure paths, and the dialog path.
 
+#include <optional>
+
 #include "ProgramTest.h"
 #include "forms/Handles.h"
 
@@ -139,6 +141,7 @@ struct FailureCase {
   const char* what;
   TFormClass type;
   const wchar_t* message;
+  bool openElsewhere;  // a window of the class is already open outside the page control
 };
 
 class FailedOpen : public ProgramTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -148,13 +151,20 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
   Click(*Form_main->Button1);
   Click(*Form_main->Button2);
   Pages().SetActivePageIndex(1);
+  // Built, with its window made, but not shown yet: showing it in its page is what fails.
+  TForm* elsewhere = c.openElsewhere ? &c.type.Create(*Application) : nullptr;
+  std::optional<LifeWatch> elsewhereAlive;
+  if (elsewhere) {
+    elsewhereAlive = elsewhere->Watch();
+    elsewhere->Handle();
+  }
   const std::vector<std::wstring> before = Tabs();
   const int forms = Screen->CustomFormCount();
   Form_main->Button3->OnClick = [&](TObject*) { Form_main->ShowDockForm(c.type, &Pages()); };
 
   MessageBoxWatcher boxes;
-  size_t windows = 0;
-  long gdi = 0;
+  const size_t windows = CountThreadWindows();
+  const long gdi = GdiCounter::Live();
   constexpr int kTries = 30;
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     Click(*Form_main->Button3);
@@ -164,16 +174,19 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
     EXPECT_EQ(boxes.Seen().back().title, Application->Title());
     EXPECT_EQ(Tabs(), before) << "no empty page is left behind";
     EXPECT_EQ(Pages().ActivePageIndex(), 1) << "the page that was active is active again";
-    EXPECT_EQ(Screen->CustomFormCount(), forms) << "the half-built window is gone";
+    EXPECT_EQ(Screen->CustomFormCount(), forms) << "the half-built window is gone, the one open elsewhere stays";
     EXPECT_EQ(Screen->Cursor(), crDefault);
-    // The first failure may warm caches; after it, every failure leaves the counts as they were.
-    if (attempt == 1) {
-      windows = CountThreadWindows();
-      gdi = GdiCounter::Live();
+    if (elsewhere) {
+      ASSERT_TRUE(elsewhereAlive->Alive()) << "the window open elsewhere went with the page";
+      EXPECT_EQ(elsewhere->Owner(), Application) << "handed back to its owner";
+      EXPECT_EQ(elsewhere->Parent(), nullptr);
+      EXPECT_FALSE(GetWindowLongW(elsewhere->Handle(), GWL_STYLE) & WS_CHILD) << "a window of its own again";
     }
+    // Every failure, the first included, leaves the counts as they were.
+    EXPECT_EQ(CountThreadWindows(), windows) << "native windows leaked by failure " << attempt;
+    EXPECT_EQ(GdiCounter::Live(), gdi) << "GDI objects leaked by failure " << attempt;
+    if (HasFailure()) break;
   }
-  EXPECT_EQ(CountThreadWindows(), windows) << "native windows leaked over " << kTries << " failures";
-  EXPECT_EQ(GdiCounter::Live(), gdi) << "GDI objects leaked";
 
   // The program goes on working.
   Click(*Form_main->Button1);
@@ -181,13 +194,16 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
   Form_main->Button3->OnClick = [](TObject* sender) { Form_main->Button3Click(sender); };
   Click(*Form_main->Button3);
   EXPECT_EQ(Tabs().back(), L"窗口三");
+  if (elsewhere) Application->DestroyComponent(*elsewhere);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedOpen,
     ::testing::Values(FailureCase{"missing layout", TFormClass::Of<TMissingLayoutForm>(),
-                                  L"Resource TMissingLayoutForm not found"},
-                      FailureCase{"docking fails", TFormClass::Of<TFailingDockForm>(), L"docking failed: 无法停靠"}));
+                                  L"Resource TMissingLayoutForm not found", false},
+                      FailureCase{"docking fails", TFormClass::Of<TFailingDockForm>(), L"docking failed: 无法停靠", false},
+                      FailureCase{"docking a window open elsewhere fails", TFormClass::Of<TFailingDockForm>(),
+                                  L"docking failed: 无法停靠", true}));
 
 TEST_F(ShowDockForm, AWindowOpenElsewhereIsDockedIntoANewPageWithItsContents) {
   TForm& floating = TFormClass::Of<TForm_two>().Create(*Application);

@@ -1,7 +1,8 @@
 // A long seeded random walk through the real program: opening windows,
 // switching and closing pages by mouse and keyboard, and editing fields
 // through the input dialog with all kinds of text. After every step the
-// program must match a model of what it should show, and hold no window or
+// program must match a model of what it should show (the tabs, the page
+// that is visible, where the focus is, no error box), and hold no window or
 // GDI object more than what is open.
 //
 // TABDOCK_SOAK_SEED and TABDOCK_SOAK_STEPS replay a run; a failure names
@@ -10,8 +11,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "ProgramTest.h"
 #include "Unit_edit.h"
@@ -78,11 +81,9 @@ class Soak : public ProgramTest {
     switch (how) {
       case 0: ClickRowClose(); break;
       case 1: ClickActiveTabClose(); break;
-      default:
-        EnsureFocus();
-        PressKey(VK_F4, true);
-        break;
+      default: PressKey(VK_F4, true); break;
     }
+    onTabRow = how != 2;
     if (model.active > 0) {
       model.pages.erase(model.pages.begin() + (model.active - 1));
       model.active -= 1;
@@ -91,7 +92,6 @@ class Soak : public ProgramTest {
 
   void SwitchByKey(int which) {
     const int count = static_cast<int>(model.pages.size()) + 1;
-    EnsureFocus();
     switch (which) {
       case 0: PressKey(VK_TAB, true); break;
       case 1: PressKey(VK_TAB, true, true); break;
@@ -100,10 +100,6 @@ class Soak : public ProgramTest {
     }
     const bool forward = which == 0 || which == 2;
     model.active = (model.active + (forward ? 1 : count - 1)) % count;
-  }
-
-  void EnsureFocus() {
-    if (!GetFocus()) SetFocus(Form_main->Handle());
   }
 
   void EditThroughDialog(const std::wstring& text, int ending) {
@@ -144,6 +140,11 @@ class Soak : public ProgramTest {
   }
 
   void Check() {
+    if (!boxes->Seen().empty()) {
+      const testing_support::MessageBoxSeen& box = boxes->Seen().front();
+      FAIL() << "an error box appeared: " << testing::PrintToString(box.title) << ": "
+             << testing::PrintToString(box.text);
+    }
     std::vector<std::wstring> tabs{L"导航"};
     for (int cls : model.pages) tabs.push_back(kCaptions[static_cast<size_t>(cls)]);
     ASSERT_EQ(Tabs(), tabs);
@@ -151,6 +152,10 @@ class Soak : public ProgramTest {
     windows[0] = L"";  // the navigation page holds no window
     ASSERT_EQ(Windows(), windows);
     ASSERT_EQ(Pages().ActivePageIndex(), model.active);
+    for (int i = 0; i < Pages().PageCount(); ++i) {
+      ASSERT_EQ(IsWindowVisible(Pages().Pages(i)->Handle()) != FALSE, i == model.active) << "page " << i << " shown";
+    }
+    CheckFocus();
     for (int cls = 0; cls < 3; ++cls) {
       int found = 0;
       for (int i = 0; i < Screen->CustomFormCount(); ++i) {
@@ -173,7 +178,24 @@ class Soak : public ProgramTest {
     ++checks;
   }
 
+  // The focus is inside the visible page, or on the tab row after an action
+  // there. The navigation page holds nothing to focus: while it shows, the
+  // focus is on the tab row or on the main window's own buttons.
+  void CheckFocus() {
+    const HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    if (model.active == 0) {
+      const bool outsidePages = IsChild(Form_main->Handle(), focus) && !IsChild(Pages().Handle(), focus);
+      ASSERT_TRUE(focus == Strip().Handle() || outsidePages) << "the focus is in a hidden page";
+      return;
+    }
+    if (onTabRow && focus == Strip().Handle()) return;
+    ASSERT_TRUE(IsChild(Pages().Pages(model.active)->Handle(), focus)) << "the focus is outside the visible page";
+  }
+
   Model model;
+  std::unique_ptr<testing_support::MessageBoxWatcher> boxes;
+  bool onTabRow = false;  // the last action was a click on the tab row
   size_t baseWindows = 0;
   std::optional<long> gdiBaseline;
   long checks = 0;
@@ -190,31 +212,47 @@ TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
   std::mt19937 random(seed);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::vector<std::wstring> texts = Texts();
-  testing_support::MessageBoxWatcher boxes;
+  boxes = std::make_unique<testing_support::MessageBoxWatcher>();
 
   baseWindows = CountThreadWindows();
   long dialogs = 0;
   for (long step = 1; step <= steps; ++step) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
     const int action = pick(100);
+    onTabRow = false;
+    std::string what;
     if (action < 20) {
-      Open(pick(3));
+      const int cls = pick(3);
+      what = "open window " + std::to_string(cls + 1);
+      Open(cls);
     } else if (action < 35) {
       const int tab = pick(static_cast<int>(model.pages.size()) + 1);
+      what = "click tab " + std::to_string(tab);
       ClickTab(tab);
       model.active = tab;
+      onTabRow = true;
     } else if (action < 45) {
-      SwitchByKey(pick(4));
+      const int which = pick(4);
+      what = "switch by key " + std::to_string(which);
+      SwitchByKey(which);
     } else if (action < 60) {
-      CloseActive(pick(3));
+      const int how = pick(3);
+      what = "close the active page, way " + std::to_string(how);
+      CloseActive(how);
     } else if (action < 90) {
       if (model.active > 0) {
-        EditThroughDialog(texts[static_cast<size_t>(pick(static_cast<int>(texts.size())))], pick(3));
+        const size_t text = static_cast<size_t>(pick(static_cast<int>(texts.size())));
+        const int ending = pick(3);
+        what = "edit through the dialog, text " + std::to_string(text) + ", ending " + std::to_string(ending);
+        EditThroughDialog(texts[text], ending);
         ++dialogs;
       }
     } else if (model.active > 0) {
-      TypeIntoField(texts[static_cast<size_t>(pick(static_cast<int>(texts.size()) - 1))]);
+      const size_t text = static_cast<size_t>(pick(static_cast<int>(texts.size()) - 1));
+      what = "type into the field, text " + std::to_string(text);
+      TypeIntoField(texts[text]);
     }
+    SCOPED_TRACE(what.empty() ? "nothing to do" : what);
     Check();
     // Every class and the dialog have been built once: from here on, GDI objects stay put.
     if (!gdiBaseline && dialogs > 0 && model.pages.size() == 3) gdiBaseline = GdiCounter::Live();
@@ -223,7 +261,8 @@ TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
       return;
     }
   }
-  EXPECT_TRUE(boxes.Seen().empty()) << "an error box appeared: " << testing::PrintToString(boxes.Seen().size());
+  EXPECT_TRUE(gdiBaseline.has_value()) << "GDI objects were never counted: the walk never had every window open "
+                                          "after a dialog";
   std::printf("soak: seed %u, %ld steps, %ld checks, %ld dialogs, GDI baseline %ld\n", seed, steps, checks, dialogs,
               gdiBaseline.value_or(-1));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "forms/Application.h"
 #include "forms/Screen.h"
@@ -128,27 +129,51 @@ bool TakesInput(HWND window) {
   return true;
 }
 
+void Fail(const std::source_location& at, const std::string& what) {
+  ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << what;
+}
+
+// Input that cannot arrive fails the test at the caller's line. A modal form
+// waiting for that input would wait for ever: it ends, so the test ends too.
+void InputFailure(const std::source_location& at, const std::string& what) {
+  Fail(at, what);
+  if (forms::TForm* modal = ModalForm()) modal->SetModalResult(forms::mrCancel);
+}
+
 }  // namespace
 
-void Click(HWND window) {
-  if (!TakesInput(window)) return;
+void Click(HWND window, std::source_location at) {
+  if (!TakesInput(window)) return InputFailure(at, "the click cannot arrive: the window is hidden or disabled");
   RECT rect;
   GetClientRect(window, &rect);
-  const LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
-  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, at);
+  const LPARAM centre = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+  if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, centre);
   Pump();
 }
 
-void Click(const forms::TWinControl& control) { Click(control.Handle()); }
+void Click(const forms::TWinControl& control, std::source_location at) {
+  if (!control.HandleAllocated()) return InputFailure(at, "the click cannot arrive: the control has no window");
+  Click(control.Handle(), at);
+}
 
-void ClickCloseBox(const forms::TForm& form) {
-  if (!TakesInput(form.Handle())) return;
+void ClickRefused(const forms::TWinControl& control, std::source_location at) {
+  if (control.HandleAllocated() && TakesInput(control.Handle())) {
+    Fail(at, "the window takes the click: it and its parents are shown and enabled");
+  }
+}
+
+void ClickCloseBox(const forms::TForm& form, std::source_location at) {
+  if (!form.HandleAllocated() || !TakesInput(form.Handle())) {
+    return InputFailure(at, "the close box cannot be clicked: the form is hidden or disabled");
+  }
   SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
   Pump();
 }
 
-void PressKey(UINT key, bool ctrl, bool shift) {
+void PressKey(UINT key, bool ctrl, bool shift, std::source_location at) {
+  const HWND target = GetFocus();
+  if (!target) return InputFailure(at, "the key goes nowhere: nothing has the focus");
   BYTE state[256];
   GetKeyboardState(state);
   BYTE saved[256];
@@ -156,18 +181,15 @@ void PressKey(UINT key, bool ctrl, bool shift) {
   state[VK_CONTROL] = ctrl ? 0x80 : 0;
   state[VK_SHIFT] = shift ? 0x80 : 0;
   SetKeyboardState(state);
-  const HWND target = GetFocus();
-  if (target) {
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-    Pump();
-  }
+  PostMessageW(target, WM_KEYDOWN, key, 1);
+  PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+  Pump();
   SetKeyboardState(saved);
 }
 
-void TypeText(const std::wstring& text) {
+void TypeText(const std::wstring& text, std::source_location at) {
   const HWND target = GetFocus();
-  if (!target) return;
+  if (!target) return InputFailure(at, "the text goes nowhere: nothing has the focus");
   for (wchar_t c : text) SendMessageW(target, WM_CHAR, c, 1);
   Pump();
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -31,17 +32,26 @@ void CancelPending();
 // The visible modal form, or null.
 forms::TForm* ModalForm();
 
+// Input as a user gives it. Each fails the test at the caller's line when the
+// input could not arrive: a click on a window that is hidden or disabled
+// (itself or a parent), keys or text with nothing focused. A modal form that
+// is up then ends, so that the test does not wait for ever.
+//
 // Real mouse messages: press and release the left button at the centre of a
 // window, as a click there would.
-void Click(HWND window);
-void Click(const forms::TWinControl& control);
+void Click(HWND window, std::source_location at = std::source_location::current());
+void Click(const forms::TWinControl& control, std::source_location at = std::source_location::current());
+// For a click that must not arrive: fails unless the window (or a parent) is
+// hidden or disabled, so that a real click there would go nowhere.
+void ClickRefused(const forms::TWinControl& control, std::source_location at = std::source_location::current());
 // The title-bar close box: what Windows sends when the user clicks it.
-void ClickCloseBox(const forms::TForm& form);
+void ClickCloseBox(const forms::TForm& form, std::source_location at = std::source_location::current());
 // A key press (WM_KEYDOWN and WM_KEYUP posted to the focused window and
 // handled through the application's loop), with modifiers held.
-void PressKey(UINT key, bool ctrl = false, bool shift = false);
+void PressKey(UINT key, bool ctrl = false, bool shift = false,
+              std::source_location at = std::source_location::current());
 // Types text into the focused window as WM_CHAR messages.
-void TypeText(const std::wstring& text);
+void TypeText(const std::wstring& text, std::source_location at = std::source_location::current());
 
 // While it lives, calls `prepare` with every form whose window is being
 // created, before its layout loads and before it shows: a way for a test to

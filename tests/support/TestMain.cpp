@@ -1,14 +1,18 @@
 // The main function of every test executable: prepares the application
 // object as the program does, and turns a crash into a quick, clear failure
-// instead of a debugger waiting for input.
+// instead of a debugger waiting for input. A run registered with CTest names
+// its screen density in TABDOCK_EXPECT_DPI: a run at any other density fails
+// before its first test, and so does a run whose filter selects no test.
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "forms/Application.h"
+#include "forms/Dpi.h"
 
 namespace {
 
@@ -20,6 +24,12 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
   ExitProcess(3);
 }
 
+// The density this run is for, or 0 when nobody said (a run by hand).
+int ExpectedDpi() {
+  const char* value = std::getenv("TABDOCK_EXPECT_DPI");
+  return value ? std::atoi(value) : 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -27,5 +37,15 @@ int wmain(int argc, wchar_t** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   forms::Application->Initialize();
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  if (const int expected = ExpectedDpi(); expected && forms::SystemDpi() != expected) {
+    std::fprintf(stderr, "*** the screen runs at %d DPI, but this run is for %d DPI (check the Wine prefix)\n",
+                 forms::SystemDpi(), expected);
+    return 1;
+  }
+  const int result = RUN_ALL_TESTS();
+  if (!GTEST_FLAG_GET(list_tests) && testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    std::fprintf(stderr, "*** no test ran: the filter selects none\n");
+    return 1;
+  }
+  return result;
 }

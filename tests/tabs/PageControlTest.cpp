@@ -11,10 +11,12 @@
 #include "forms/Handles.h"
 #include "forms/Screen.h"
 #include "tests/support/Pump.h"
+#include "tests/support/ThreadWindows.h"
 
 namespace tabs_test {
 namespace {
 
+using testing_support::CountThreadWindows;
 using testing_support::Pump;
 using testing_support::PressKey;
 
@@ -314,13 +316,13 @@ TEST_F(PageControlTest, ScreenReadersSeeTheTabsAndTheActiveOne) {
 
 TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
   long gdiBefore = 0;
-  DWORD userBefore = 0;
+  size_t windowsBefore = 0;
   // Round 0 warms up what lives as long as the form (the coloured page's
   // brush is made when that page is first painted); the count starts after it.
   for (int round = 0; round <= 300; ++round) {
     if (round == 1) {
       gdiBefore = GdiCounter::Live();
-      userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+      windowsBefore = CountThreadWindows();
     }
     TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
     page.SetCaption(L"transient");
@@ -332,8 +334,7 @@ TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
   }
   EXPECT_EQ(form->Pages->PageCount(), 3);
   EXPECT_EQ(GdiCounter::Live(), gdiBefore);
-  const DWORD userAfter = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-  EXPECT_LE(userAfter, userBefore + 2) << "window handles grow with open/close cycles";
+  EXPECT_EQ(CountThreadWindows(), windowsBefore) << "windows left behind by 300 open/close cycles";
 }
 
 }  // namespace

@@ -42,19 +42,21 @@ TEST(TabStripGeometry, TabsThatFitSitSideBySideWithTheCloseButtonAtTheEnd) {
   const StripLayout layout = LayOutStrip(kMetrics, state);
   ASSERT_EQ(layout.tabs.size(), 3u);
   EXPECT_FALSE(layout.scrolls);
+  // Each tab: 8 + caption + 8, then 6 + 14 for the close glyph.
+  const int widths[] = {66, 76, 86};
   int x = 0;
   for (size_t i = 0; i < 3; ++i) {
     const TabBox& tab = layout.tabs[i];
     EXPECT_TRUE(tab.visible);
     EXPECT_FALSE(tab.clipped);
     EXPECT_EQ(tab.rect.left, x);
-    EXPECT_EQ(tab.rect.right - tab.rect.left, TabWidth(kMetrics, state.captionWidths[i], true));
-    EXPECT_EQ(tab.rect.top, i == 1 ? 0 : kMetrics.activeRaise) << "the active tab stands taller";
+    EXPECT_EQ(tab.rect.right - tab.rect.left, widths[i]);
+    EXPECT_EQ(tab.rect.top, i == 1 ? 0 : 2) << "the active tab stands taller";
     x = tab.rect.right;
   }
   EXPECT_TRUE(layout.hasRowClose);
   EXPECT_EQ(layout.rowClose.right, 600);
-  EXPECT_EQ(layout.rowClose.left, 600 - kMetrics.rowCloseWidth);
+  EXPECT_EQ(layout.rowClose.left, 600 - 24);
   ASSERT_TRUE(layout.hasActiveClose);
   EXPECT_TRUE(Contains(layout.tabs[1].rect, layout.activeClose));
   EXPECT_TRUE(Contains(layout.tabs[1].rect, layout.tabs[1].caption));
@@ -77,7 +79,7 @@ TEST(TabStripGeometry, OptionsRemoveTheirButtons) {
   const StripLayout layout = LayOutStrip(kMetrics, state);
   EXPECT_FALSE(layout.hasRowClose);
   EXPECT_FALSE(layout.hasActiveClose);
-  EXPECT_EQ(layout.tabs[0].rect.right - layout.tabs[0].rect.left, TabWidth(kMetrics, 30, false));
+  EXPECT_EQ(layout.tabs[0].rect.right - layout.tabs[0].rect.left, 8 + 30 + 8) << "no room kept for the glyph";
   EXPECT_EQ(layout.tabsArea.right, 600);
   const StripLayout none = LayOutStrip(kMetrics, State({30, 40}, 600, -1));
   EXPECT_FALSE(none.hasActiveClose) << "no active tab, no close glyph on a tab";
@@ -86,7 +88,7 @@ TEST(TabStripGeometry, OptionsRemoveTheirButtons) {
 TEST(TabStripGeometry, ALongCaptionIsCutToTheLongestTabAndEndsInTheEllipsis) {
   const StripLayout layout = LayOutStrip(kMetrics, State({2000}, 1000, 0));
   const TabBox& tab = layout.tabs[0];
-  EXPECT_EQ(tab.rect.right - tab.rect.left, kMetrics.maxTabWidth);
+  EXPECT_EQ(tab.rect.right - tab.rect.left, 240);
   EXPECT_LT(tab.caption.right - tab.caption.left, 2000);
 }
 
