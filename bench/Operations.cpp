@@ -67,6 +67,17 @@ void Check(Side& side, Operation operation, Outcome expected) {
     Abort("%s: \"%s\" left %d pages with page %d active instead of %d pages with page %d active", side.Name(),
           Describe(operation), pages, active, expected.pages, expected.active);
   }
+  const HWND page = side.PageWindow(active);
+  if (!page || !IsWindowVisible(page)) Abort("%s: after \"%s\" the active page is not on show", side.Name(), Describe(operation));
+  // The focus goes into an opened page, and to the tab row when a page closes.
+  const HWND focus = GetFocus();
+  const HWND within = operation == Operation::Close ? side.MainWindow() : page;
+  if (!focus || !IsChild(within, focus)) {
+    wchar_t name[64] = L"";
+    if (focus) GetClassNameW(focus, name, 64);
+    Abort("%s: after \"%s\" the focus is not in the %s but on %p (%ls)", side.Name(), Describe(operation),
+          operation == Operation::Close ? "main window" : "active page", static_cast<void*>(focus), name);
+  }
 }
 
 void Abort(const char* format, ...) {

@@ -25,8 +25,9 @@ struct Outcome {
 // Runs the operation once (without handling the messages it leaves) and
 // says what it must have done.
 Outcome Run(Side& side, Operation operation);
-// Stops the benchmark with a message when the side does not show `expected`:
-// a figure for work that was not done would be worse than none.
+// Stops the benchmark with a message when the side does not show `expected`,
+// with the active page on show and the focus in it (or, after closing, in
+// the main window): a figure for work that was not done is worse than none.
 void Check(Side& side, Operation operation, Outcome expected);
 
 // Stops the benchmark: says why on the error output and exits with code 2.

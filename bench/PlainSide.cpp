@@ -17,6 +17,7 @@ class PlainSide : public Side {
   void CloseAll() override { program_.CloseAll(); }
   int PageCount() override { return program_.TabCount(); }
   int ActivePage() override { return program_.Selected(); }
+  HWND PageWindow(int index) override { return program_.Page(index); }
   void Pump() override {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -23,6 +23,8 @@ class Side {
   virtual void CloseAll() = 0;
   virtual int PageCount() = 0;
   virtual int ActivePage() = 0;
+  // The window of a page, or null.
+  virtual HWND PageWindow(int index) = 0;
   // Handles every waiting message, as the side's message loop would.
   virtual void Pump() = 0;
 };

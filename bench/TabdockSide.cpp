@@ -1,6 +1,8 @@
 // tabdock's side of the comparison: the program's own start-up, and its
 // main window's ShowDockForm and page control.
 
+#include <utility>
+
 #include "Side.h"
 #include "StartUp.h"
 #include "Unit_main.h"
@@ -39,6 +41,9 @@ class TabdockSide : public Side {
   }
   int PageCount() override { return Pages().PageCount(); }
   int ActivePage() override { return Pages().ActivePageIndex(); }
+  HWND PageWindow(int index) override {
+    return index >= 0 && index < Pages().PageCount() ? std::as_const(*Pages().Pages(index)).Handle() : nullptr;
+  }
   void Pump() override {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application->ProcessMessage(msg);
