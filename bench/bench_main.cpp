@@ -17,12 +17,12 @@
 //
 // Options: --runs N (timed runs per operation and side, 400), --block N (runs
 // per block, 20), --cycles N (open/close cycles for the memory figures,
-// 10000), --starts N (starts of each program, 10), --tabdock EXE and
+// 10000), --starts N (starts of each program, 20), --tabdock EXE and
 // --plain EXE (the programs whose start-up is timed; the plain one also runs
 // the plain memory cycles), --release EXE (the executable whose size is
 // reported), --count-requests TRACE and --count-runs N (counted runs per
-// operation and side, 200); in counting mode --starts counts the requests
-// of that many starts of each program.
+// operation and side, 200); in counting mode --starts N counts the requests
+// of N starts of each program (10).
 
 #include <windows.h>
 
@@ -94,7 +94,7 @@ int Timed(int argc, wchar_t** argv) {
   const int block = std::min(runs, Number(argc, argv, L"--block", L"20", 1));
   const int blocks = (runs + block - 1) / block;
   const int cycles = Number(argc, argv, L"--cycles", L"10000", 100);
-  const int starts = Number(argc, argv, L"--starts", L"10", 1);
+  const int starts = Number(argc, argv, L"--starts", L"20", 1);
   const std::wstring tabdockExe = Option(argc, argv, L"--tabdock", L"");
   const std::wstring plainExe = Option(argc, argv, L"--plain", L"");
   const std::wstring releaseExe = Option(argc, argv, L"--release", L"");
