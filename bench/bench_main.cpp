@@ -1,146 +1,49 @@
-// Benchmarks of tabdock against plain Win32 code doing the same work in the
-// same run. Figures are printed, not judged:
+// Benchmarks of tabdock against its plain Win32 peer (PlainProgram: the
+// system tab control, the same windows, the same visible work). Figures are
+// printed, not judged:
 //
-//   scripts/bench            (or: scripts/wine-run build/win64/bench/bench.exe [options])
+//   scripts/bench            (builds, then runs scripts/bench-run)
 //
-// Options: --runs N (timed runs per operation, 1000), --cycles N (open/close
-// cycles for the memory figures, 10000), --starts N (program starts, 10),
-// --tabdock EXE and --plain EXE (programs whose start-up is timed),
-// --release EXE (the executable whose size is reported).
+// Timed mode (the default): tabdock and the plain peer live in this process
+// and take turns in short blocks of each operation, so that whatever load
+// the machine carries hits both alike; the table gives the median of the
+// block medians and the lowest and highest block median. Then the start-up
+// of both programs, taken in turns, and the memory over open/close cycles
+// (the plain peer's in a process of its own).
+//
+// Counting mode (--count-requests TRACE): the same operations, counted
+// instead of timed: the round trips to the Wine server per operation, read
+// from the server's request trace, and the messages dispatched.
+//
+// Options: --runs N (timed runs per operation and side, 400), --block N (runs
+// per block, 20), --cycles N (open/close cycles for the memory figures,
+// 10000), --starts N (starts of each program, 20), --tabdock EXE and
+// --plain EXE (the programs whose start-up is timed; the plain one also runs
+// the plain memory cycles), --release EXE (the executable whose size is
+// reported), --count-requests TRACE and --count-runs N (counted runs per
+// operation and side, 200); in counting mode --starts N counts the requests
+// of N starts of each program (10).
 
 #include <windows.h>
-
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "HeapCounter.h"
-#include "PlainWindows.h"
-#include "StartUp.h"
-#include "Unit_main.h"
-#include "Unit_one.h"
-#include "Unit_two.h"
-#include "forms/Application.h"
-#include "forms/Font.h"
+#include "Memory.h"
+#include "MessageCounter.h"
+#include "Operations.h"
+#include "Programs.h"
+#include "ServerRequests.h"
+#include "Side.h"
+#include "Timing.h"
 
-using namespace forms;
+using namespace bench;
 
 namespace {
-
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application->ProcessMessage(msg);
-}
-
-struct Figures {
-  double median;
-  double p90;
-};
-
-Figures Summarize(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  const auto at = [&](double q) { return samples[static_cast<size_t>(q * static_cast<double>(samples.size() - 1))]; };
-  return {at(0.5), at(0.9)};
-}
-
-// Times `operation` (which includes handling the messages it causes) `runs`
-// times; `between` runs untimed before each.
-std::vector<double> Time(int runs, const std::function<void()>& operation, const std::function<void()>& between) {
-  std::vector<double> samples;
-  samples.reserve(static_cast<size_t>(runs));
-  for (int i = 0; i < runs; ++i) {
-    if (between) between();
-    const double start = Now();
-    operation();
-    Pump();
-    samples.push_back(Now() - start);
-  }
-  return samples;
-}
-
-struct Memory {
-  double workingSetKiB;
-  double privateKiB;
-  double heapKiB;  // the C++ heap in use
-};
-
-// Private bytes: the committed memory of this process that no other process
-// shares, counted region by region (some systems report no PrivateUsage).
-double PrivateKiB() {
-  double total = 0;
-  MEMORY_BASIC_INFORMATION region{};
-  for (const char* address = nullptr; VirtualQuery(address, &region, sizeof region) == sizeof region;
-       address = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += static_cast<double>(region.RegionSize);
-    if (region.RegionSize == 0) break;
-  }
-  return total / 1024.0;
-}
-
-Memory MemoryNow() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return {static_cast<double>(counters.WorkingSetSize) / 1024.0, PrivateKiB(),
-          static_cast<double>(bench::HeapBytesInUse()) / 1024.0};
-}
-
-// Starts a program and times it until its main window is up and it waits for input.
-double TimeStart(const std::wstring& exe) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + exe + L"\"";
-  const double start = Now();
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return -1;
-  }
-  WaitForInputIdle(process.hProcess, 30000);
-  // Idle is not enough on its own: wait until the main window is visible.
-  HWND main = nullptr;
-  while (!main && Now() - start < 30000) {
-    struct Search {
-      DWORD pid;
-      HWND found;
-    } search{process.dwProcessId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-          auto* s = reinterpret_cast<Search*>(data);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(window, &pid);
-          wchar_t text[32] = {};
-          GetWindowTextW(window, text, 32);
-          if (pid == s->pid && IsWindowVisible(window) && std::wcscmp(text, L"Form_main") == 0) s->found = window;
-          return s->found ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    main = search.found;
-    if (!main) Sleep(1);
-  }
-  WaitForInputIdle(process.hProcess, 30000);
-  const double elapsed = Now() - start;
-  if (main) PostMessageW(main, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return main ? elapsed : -1;
-}
 
 std::wstring Option(int argc, wchar_t** argv, const wchar_t* name, const wchar_t* fallback) {
   for (int i = 1; i + 1 < argc; ++i) {
@@ -149,138 +52,137 @@ std::wstring Option(int argc, wchar_t** argv, const wchar_t* name, const wchar_t
   return fallback;
 }
 
-void Row(const char* what, Figures ours, Figures plain) {
-  std::printf("| %-34s | %8.3f | %8.3f | %8.3f | %8.3f | %5.2f |\n", what, ours.median, ours.p90, plain.median,
-              plain.p90, ours.median / plain.median);
+int Number(int argc, wchar_t** argv, const wchar_t* name, const wchar_t* fallback, int least) {
+  return std::max(least, _wtoi(Option(argc, argv, name, fallback).c_str()));
 }
 
-}  // namespace
+void Rule(const std::vector<int>& widths) {
+  for (const int width : widths) std::printf("|%s", std::string(static_cast<size_t>(width) + 2, '-').c_str());
+  std::printf("|\n");
+}
 
-int wmain(int argc, wchar_t** argv) {
-  const int runs = std::max(1, _wtoi(Option(argc, argv, L"--runs", L"1000").c_str()));
-  const int cycles = std::max(100, _wtoi(Option(argc, argv, L"--cycles", L"10000").c_str()));
-  const int starts = std::max(1, _wtoi(Option(argc, argv, L"--starts", L"10").c_str()));
+// --- timed mode --------------------------------------------------------------
+
+// One block: `runs` timed runs of an operation on one side; returns their median.
+double TimeBlock(Side& side, Operation operation, int runs) {
+  Activate(side);
+  std::vector<double> samples;
+  for (int i = 0; i < runs; ++i) {
+    Prepare(side, operation);
+    const double start = Now();
+    const Outcome expected = Run(side, operation);
+    side.Pump();
+    samples.push_back(Now() - start);
+    Check(side, operation, expected);
+  }
+  return Median(samples);
+}
+
+void TimedRow(const char* what, const std::vector<double>& ours, const std::vector<double>& plain) {
+  const BlockFigures o = OfBlocks(ours);
+  const BlockFigures p = OfBlocks(plain);
+  std::printf("| %-30s | %7.3f | %7.3f-%-7.3f | %7.3f | %7.3f-%-7.3f | %5.2f |\n", what, o.median, o.low, o.high,
+              p.median, p.low, p.high, o.median / p.median);
+}
+
+void MemoryRow(const char* what, const ProcessMemory& m, const char* heap) {
+  std::printf("| %-30s | %12.0f | %12.0f | %12s |\n", what, m.workingSetKiB, m.privateKiB, heap);
+}
+
+int Timed(int argc, wchar_t** argv) {
+  const int runs = Number(argc, argv, L"--runs", L"400", 1);
+  const int block = std::min(runs, Number(argc, argv, L"--block", L"20", 1));
+  const int blocks = (runs + block - 1) / block;
+  const int cycles = Number(argc, argv, L"--cycles", L"10000", 100);
+  const int starts = Number(argc, argv, L"--starts", L"20", 1);
   const std::wstring tabdockExe = Option(argc, argv, L"--tabdock", L"");
   const std::wstring plainExe = Option(argc, argv, L"--plain", L"");
   const std::wstring releaseExe = Option(argc, argv, L"--release", L"");
 
-  StartUp();
-  Form_main->Show();
-  Pump();
-  TRzPageControl& pages = *Form_main->RzPageControl1;
-  const TFormClass one = TFormClass::Of<TForm_one>();
-  const TFormClass two = TFormClass::Of<TForm_two>();
-  const auto open = [&](const TFormClass& type) { Form_main->ShowDockForm(type, &pages); };
-  const auto close = [&] { pages.CloseActivePage(); };
-
-  // Warm up: every class once, so that first-time costs are not counted.
-  open(one);
-  open(two);
-  close();
-  close();
-  Pump();
-
-  const Figures openOurs = Summarize(Time(runs, [&] { open(one); }, [&] { close(); Pump(); }));
-  close();
-  Pump();
-  const Figures closeOurs = Summarize(Time(runs, close, [&] { open(one); Pump(); }));
-  open(one);
-  open(two);
-  Pump();
-  int flip = 0;
-  const Figures reactivateOurs = Summarize(Time(runs, [&] { open(++flip % 2 ? one : two); }, nullptr));
-  close();
-  close();
-  Pump();
-
-  // The same windows, plain.
-  const HWND host = pages.Handle();
-  const RECT area = pages.PageArea();
-  const HFONT font = Form_main->Font().Handle();
-  const int dpi = Form_main->Dpi();
-  // Like a page of ours, a plain page takes the place of the navigation page
-  // when it opens, and gives it back when it closes.
-  const HWND navigation = Form_main->TabSheet1->Handle();
-  HWND plainPage = nullptr;
-  const auto openPlain = [&] {
-    plainPage = bench::CreatePlainPage(host, area, font, dpi);
-    ShowWindow(navigation, SW_HIDE);
-    SetFocus(GetNextDlgTabItem(plainPage, nullptr, FALSE));
-  };
-  const auto closePlain = [&] {
-    DestroyWindow(plainPage);
-    plainPage = nullptr;
-    ShowWindow(navigation, SW_SHOWNA);
-  };
-  const Figures openPlainFigures = Summarize(Time(runs, openPlain, [&] { if (plainPage) closePlain(); Pump(); }));
-  const Figures closePlainFigures = Summarize(Time(runs, closePlain, [&] { openPlain(); Pump(); }));
-  HWND plainPages[2] = {bench::CreatePlainPage(host, area, font, dpi), bench::CreatePlainPage(host, area, font, dpi)};
-  int shown = 0;
-  const Figures reactivatePlain = Summarize(Time(
-      runs,
-      [&] {
-        ShowWindow(plainPages[shown], SW_HIDE);
-        shown = 1 - shown;
-        ShowWindow(plainPages[shown], SW_SHOWNA);
-        SetFocus(GetNextDlgTabItem(plainPages[shown], nullptr, FALSE));
-      },
-      nullptr));
-  DestroyWindow(plainPages[0]);
-  DestroyWindow(plainPages[1]);
-  Pump();
-
-  // Memory over open/close cycles, ours and then plain.
-  const auto cycle = [&](const std::function<void()>& openOne, const std::function<void()>& closeOne, Memory& at100,
-                         Memory& atEnd) {
-    for (int i = 1; i <= cycles; ++i) {
-      openOne();
-      Pump();
-      closeOne();
-      Pump();
-      if (i == 100) at100 = MemoryNow();
-    }
-    atEnd = MemoryNow();
-  };
-  Memory after100{};
-  Memory afterAll{};
-  cycle([&] { open(one); }, close, after100, afterAll);
-  Memory plainAfter100{};
-  Memory plainAfterAll{};
-  cycle(openPlain, closePlain, plainAfter100, plainAfterAll);
-
-  std::printf("\ntabdock benchmarks (%d runs each; milliseconds; ratio = ours / plain Win32, medians)\n\n", runs);
-  std::printf("| %-34s | %8s | %8s | %8s | %8s | %5s |\n", "operation", "ours p50", "ours p90", "plain p50",
-              "plain p90", "ratio");
-  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(10, '-').c_str(),
-              std::string(10, '-').c_str(), std::string(10, '-').c_str(), std::string(10, '-').c_str(),
-              std::string(7, '-').c_str());
-  Row("open a page (ShowDockForm)", openOurs, openPlainFigures);
-  Row("bring an open page forward", reactivateOurs, reactivatePlain);
-  Row("close a page", closeOurs, closePlainFigures);
-
-  if (!tabdockExe.empty() && !plainExe.empty()) {
-    std::vector<double> ours;
-    std::vector<double> plain;
-    for (int i = 0; i < starts; ++i) {
-      ours.push_back(TimeStart(tabdockExe));
-      plain.push_back(TimeStart(plainExe));
-    }
-    Row("start to main window shown and idle", Summarize(ours), Summarize(plain));
+  auto ours = MakeTabdockSide();
+  auto plain = MakePlainSide();
+  Side* sides[] = {ours.get(), plain.get()};
+  // Warm up: every operation once on each side, so that first-time costs are not timed.
+  for (Side* side : sides) {
+    for (const Operation operation : kOperations) TimeBlock(*side, operation, 1);
   }
 
-  std::printf("\n| %-34s | %12s | %12s | %12s |\n", "memory (KiB)", "working set", "private", "C++ heap");
-  std::printf("|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(14, '-').c_str(), std::string(14, '-').c_str());
-  const auto memoryRow = [](const char* what, int n, const Memory& m) {
-    std::printf("| %-26s %7d | %12.0f | %12.0f | %12.1f |\n", what, n, m.workingSetKiB, m.privateKiB, m.heapKiB);
-  };
-  memoryRow("ours, after cycles:", 100, after100);
-  memoryRow("ours, after cycles:", cycles, afterAll);
-  memoryRow("plain, after cycles:", 100, plainAfter100);
-  memoryRow("plain, after cycles:", cycles, plainAfterAll);
-  std::printf("\nprivate bytes from cycle 100 to %d: ours %+.0f KiB (C++ heap %+.1f KiB), plain %+.0f KiB\n", cycles,
-              afterAll.privateKiB - after100.privateKiB, afterAll.heapKiB - after100.heapKiB,
-              plainAfterAll.privateKiB - plainAfter100.privateKiB);
+  std::vector<double> blockMedians[3][2];
+  for (int b = 0; b < blocks; ++b) {
+    for (const Operation operation : kOperations) {
+      // Who goes first changes from block to block.
+      for (int turn = 0; turn < 2; ++turn) {
+        const int s = (b + turn) % 2;
+        blockMedians[static_cast<int>(operation)][s].push_back(TimeBlock(*sides[s], operation, block));
+      }
+    }
+  }
+  std::vector<double> startOurs;
+  std::vector<double> startPlain;
+  if (!tabdockExe.empty() && !plainExe.empty()) {
+    for (int i = 0; i < starts; ++i) {
+      if (i % 2) startPlain.push_back(TimeStart(plainExe));
+      startOurs.push_back(TimeStart(tabdockExe));
+      if (i % 2 == 0) startPlain.push_back(TimeStart(plainExe));
+    }
+  }
+
+  // Memory over open/close cycles: ours here (the plain peer is idle meanwhile), the plain peer in its own process.
+  plain->CloseAll();
+  Activate(*ours);
+  ours->CloseAll();
+  ProcessMemory oursAfter100{};
+  long long heapAfter100 = 0;
+  for (int i = 1; i <= cycles; ++i) {
+    ours->Show(0);
+    ours->Pump();
+    ours->CloseActive();
+    ours->Pump();
+    if (i == 100) {
+      oursAfter100 = MemoryNow();
+      heapAfter100 = HeapBytesInUse();
+    }
+  }
+  const ProcessMemory oursAtEnd = MemoryNow();
+  const long long heapAtEnd = HeapBytesInUse();
+  const bool plainMemory = !plainExe.empty();
+  const MemoryRun plainRun = plainMemory ? PlainMemoryRun(plainExe, cycles) : MemoryRun{};
+
+  std::printf("\ntabdock against the plain Win32 peer: %d blocks of %d runs per operation and side, taken in turns\n",
+              blocks, block);
+  std::printf("(milliseconds; median of the block medians, and the lowest-highest block median; ratio = ours / plain)\n\n");
+  std::printf("| %-30s | %7s | %-15s | %7s | %-15s | %5s |\n", "operation", "ours", "ours blocks", "plain",
+              "plain blocks", "ratio");
+  Rule({30, 7, 15, 7, 15, 5});
+  for (const Operation operation : kOperations) {
+    const int o = static_cast<int>(operation);
+    TimedRow(Describe(operation), blockMedians[o][0], blockMedians[o][1]);
+  }
+  if (!startOurs.empty()) TimedRow("start-up (main window idle)", startOurs, startPlain);
+
+  std::printf("\n| %-30s | %12s | %12s | %12s |\n", "memory (KiB)", "working set", "private", "C++ heap");
+  Rule({30, 12, 12, 12});
+  char heap[32];
+  std::snprintf(heap, sizeof heap, "%.1f", static_cast<double>(heapAfter100) / 1024.0);
+  MemoryRow("ours after cycle 100", oursAfter100, heap);
+  std::snprintf(heap, sizeof heap, "%.1f", static_cast<double>(heapAtEnd) / 1024.0);
+  char what[48];
+  std::snprintf(what, sizeof what, "ours after cycle %d", cycles);
+  MemoryRow(what, oursAtEnd, heap);
+  if (plainMemory) {
+    MemoryRow("plain after cycle 100", plainRun.after100, "-");
+    std::snprintf(what, sizeof what, "plain after cycle %d", cycles);
+    MemoryRow(what, plainRun.atEnd, "-");
+  }
+  std::printf("\nfrom cycle 100 to %d: ours %+.0f KiB private, %+.0f KiB working set, %+.1f KiB C++ heap", cycles,
+              oursAtEnd.privateKiB - oursAfter100.privateKiB, oursAtEnd.workingSetKiB - oursAfter100.workingSetKiB,
+              static_cast<double>(heapAtEnd - heapAfter100) / 1024.0);
+  if (plainMemory) {
+    std::printf("; plain (own process) %+.0f KiB private, %+.0f KiB working set",
+                plainRun.atEnd.privateKiB - plainRun.after100.privateKiB,
+                plainRun.atEnd.workingSetKiB - plainRun.after100.workingSetKiB);
+  }
+  std::printf("\n");
 
   if (!releaseExe.empty()) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -290,6 +192,120 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   std::fflush(stdout);
-  Application->DestroyComponent(*Form_main);
   return 0;
+}
+
+// --- counting mode -------------------------------------------------------------
+
+std::string KeyOf(const Side& side, Operation operation) {
+  return std::string(side.Name()) + ":" + bench::KeyOf(operation);
+}
+
+// Median, lowest and highest of the counts of single runs.
+struct CountFigures {
+  double median;
+  int low;
+  int high;
+};
+CountFigures OfCounts(const std::vector<int>& counts) {
+  if (counts.empty()) Abort("no counted runs");
+  std::vector<double> values(counts.begin(), counts.end());
+  const auto [low, high] = std::minmax_element(counts.begin(), counts.end());
+  return {Median(values), *low, *high};
+}
+
+void CountRow(const char* what, const CountFigures& ours, const CountFigures& plain) {
+  const auto range = [](const CountFigures& f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%d", f.low, f.high);
+    return std::string(text);
+  };
+  std::printf("| %-30s | %7.0f | %-11s | %7.0f | %-11s | %5.2f |\n", what, ours.median, range(ours).c_str(),
+              plain.median, range(plain).c_str(), ours.median / plain.median);
+}
+
+int Counted(int argc, wchar_t** argv) {
+  const std::wstring trace = Option(argc, argv, L"--count-requests", L"");
+  const int runs = Number(argc, argv, L"--count-runs", L"200", 1);
+  auto ours = MakeTabdockSide();
+  auto plain = MakePlainSide();
+  Side* sides[] = {ours.get(), plain.get()};
+  for (Side* side : sides) {
+    for (const Operation operation : kOperations) TimeBlock(*side, operation, 1);
+  }
+
+  // Round trips first, with nothing else in the way.
+  for (Side* side : sides) {
+    Activate(*side);
+    for (const Operation operation : kOperations) {
+      for (int i = 0; i < runs; ++i) {
+        Prepare(*side, operation);
+        BeginCount(KeyOf(*side, operation));
+        const Outcome expected = Run(*side, operation);
+        side->Pump();
+        EndCount();
+        Check(*side, operation, expected);
+      }
+    }
+  }
+  // Then the messages, with the counting hooks in place.
+  std::vector<int> messages[3][2];
+  {
+    MessageCounter counter;
+    for (int s = 0; s < 2; ++s) {
+      Activate(*sides[s]);
+      for (const Operation operation : kOperations) {
+        for (int i = 0; i < runs; ++i) {
+          Prepare(*sides[s], operation);
+          counter.Start();
+          const Outcome expected = Run(*sides[s], operation);
+          sides[s]->Pump();
+          messages[static_cast<int>(operation)][s].push_back(counter.Stop());
+          Check(*sides[s], operation, expected);
+        }
+      }
+    }
+  }
+  // Start-up: the requests of each program's main thread until its main window is up and idle.
+  const std::wstring tabdockExe = Option(argc, argv, L"--tabdock", L"");
+  const std::wstring plainExe = Option(argc, argv, L"--plain", L"");
+  const int starts = Number(argc, argv, L"--starts", L"10", 1);
+  const bool startsCounted = !tabdockExe.empty() && !plainExe.empty();
+  for (int i = 0; startsCounted && i < starts; ++i) {
+    TimeStart(tabdockExe, "tabdock:start");
+    TimeStart(plainExe, "plain:start");
+  }
+  const auto requests = CountRequests(trace);
+  const auto found = [&](const std::string& key) {
+    const auto it = requests.find(key);
+    if (it == requests.end()) Abort("the server trace has no counted runs of %s", key.c_str());
+    return OfCounts(it->second);
+  };
+
+  std::printf("\nCounts per operation: %d runs of each on each side (median, and the lowest-highest run)\n\n", runs);
+  std::printf("| %-30s | %7s | %-11s | %7s | %-11s | %5s |\n", "round trips to the Wine server", "ours", "ours runs",
+              "plain", "plain runs", "ratio");
+  Rule({30, 7, 11, 7, 11, 5});
+  for (const Operation operation : kOperations) {
+    CountRow(Describe(operation), found(KeyOf(*ours, operation)), found(KeyOf(*plain, operation)));
+  }
+  if (startsCounted) CountRow("start-up (main thread)", found("tabdock:start"), found("plain:start"));
+  std::printf("\n| %-30s | %7s | %-11s | %7s | %-11s | %5s |\n", "messages dispatched", "ours", "ours runs", "plain",
+              "plain runs", "ratio");
+  Rule({30, 7, 11, 7, 11, 5});
+  for (const Operation operation : kOperations) {
+    const int o = static_cast<int>(operation);
+    CountRow(Describe(operation), OfCounts(messages[o][0]), OfCounts(messages[o][1]));
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int code = Option(argc, argv, L"--count-requests", L"").empty() ? Timed(argc, argv) : Counted(argc, argv);
+  // The windows go with the process; tearing them down is no part of any figure.
+  std::fflush(stdout);
+  ExitProcess(static_cast<UINT>(code));
 }

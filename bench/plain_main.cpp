@@ -1,15 +1,53 @@
-// The plain Win32 program that the start-up benchmark compares tabdock with:
-// the same main window, made with CreateWindowExW, and a message loop.
+// The plain peer as a program of its own. Without arguments it shows its
+// main window and runs its message loop (the start-up benchmark times it).
+// With --cycles N it opens and closes window one's page N times, handling
+// the messages after each, and writes its working set and private bytes in
+// KiB after cycle 100 and after the last to its standard output.
 
 #include <windows.h>
 
-#include "PlainWindows.h"
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
+
+#include "Memory.h"
+#include "PlainProgram.h"
+
+namespace {
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+int CycleAndReport(bench::PlainProgram& program, int cycles) {
+  bench::ProcessMemory after100{};
+  for (int i = 1; i <= cycles; ++i) {
+    program.Show(0);
+    Pump();
+    program.CloseSelected();
+    Pump();
+    if (i == 100) after100 = bench::MemoryNow();
+  }
+  const bench::ProcessMemory atEnd = bench::MemoryNow();
+  char text[160];
+  const int length = std::snprintf(text, sizeof text, "%.0f %.0f\n%.0f %.0f\n", after100.workingSetKiB,
+                                   after100.privateKiB, atEnd.workingSetKiB, atEnd.privateKiB);
+  DWORD written = 0;
+  return WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, static_cast<DWORD>(length), &written, nullptr) ? 0 : 1;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  bench::CreatePlainMainWindow(instance, dpi);
+  bench::PlainProgram program(instance);
+  if (__argc == 3 && std::wcscmp(__wargv[1], L"--cycles") == 0) {
+    return CycleAndReport(program, std::max(100, _wtoi(__wargv[2])));
+  }
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

@@ -162,11 +162,17 @@ void TWinControl::CreateHandle() {
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
   UpdateBoundsFromWindow();
   // Children are made in tab order: new windows go below their siblings, so
-  // the window order is the tab order from the start.
+  // the window order is the tab order from the start, and only a child that
+  // already had a window can be out of place.
+  bool inOrder = true;
   for (TWinControl* child : InTabOrder()) {
-    if (!child->handle_) child->CreateHandle();
+    if (child->handle_) {
+      inOrder = false;
+    } else {
+      child->CreateHandle();
+    }
   }
-  UpdateTabOrder();
+  if (!inOrder) UpdateTabOrder();
   HandleCreated();
   Realign();
 }
@@ -629,7 +635,22 @@ bool TWinControl::DialogKey(const KeyPress&) { return false; }
 
 // --- teardown ------------------------------------------------------------------------
 
+bool TWinControl::WindowsBelowGoWithIt() const noexcept {
+  for (const TWinControl* child : controls_) {
+    // A docked form that nothing owns outlives this control, and keeps its window (undocked).
+    TComponent* owner = child->Owner();
+    if (child->InheritsFrom(TForm::StaticClass) && (!owner || owner->IndexOfComponent(*child) < 0)) return false;
+    if (!child->WindowsBelowGoWithIt()) return false;
+  }
+  return true;
+}
+
 void TWinControl::BeforeDestruction() noexcept {
+  // One DestroyWindow takes the whole tree of windows with it. Taken one by
+  // one from the bottom, every visible window would first be hidden, its
+  // parent repainted and the focus moved up a step: a dozen round trips to
+  // the window manager each.
+  if (WindowsBelowGoWithIt()) DestroyHandle();
   // Owned components go first; many of them are this control's children.
   TComponent::BeforeDestruction();
   // Children that others own go with their parent window.

@@ -194,6 +194,8 @@ class TWinControl : public TComponent {
   void UpdateBoundsFromWindow();
 
   void BeforeDestruction() noexcept override;
+  // True when no window inside this control outlives it (see BeforeDestruction).
+  bool WindowsBelowGoWithIt() const noexcept;
 
  private:
   static LRESULT CALLBACK OwnClassProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -78,7 +78,9 @@ stop_display() {
 # prefix settings change, so existing trees pick them up.
 PREFIX_STAMP="tabdock-prefix-4"
 
-prefix_dir() { printf '%s/wine/dpi%s\n' "$TABDOCK_BUILD" "$1"; }
+# A variant (a second argument) is a prefix of its own at that density, with
+# a Wine server of its own: the benchmark's request trace uses one.
+prefix_dir() { printf '%s/wine/dpi%s%s\n' "$TABDOCK_BUILD" "$1" "${2:+-$2}"; }
 
 # The Wine desktop is as large as the main window needs at that density.
 desktop_size() {
@@ -117,20 +119,21 @@ wine_env() {
 # Wine maps the Unix root to drive Z:.
 winepath_of() { printf 'Z:%s\n' "${1//\//\\}"; }
 
-# Makes sure the prefix for a density exists and carries our settings; prints its path.
+# Makes sure the prefix for a density (and variant) exists and carries our
+# settings; prints its path.
 ensure_prefix() {
-  local dpi=${1:-96} dir
-  dir=$(prefix_dir "$dpi")
+  local dpi=${1:-96} variant=${2:-} dir
+  dir=$(prefix_dir "$dpi" "$variant")
   if [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$PREFIX_STAMP" ]; then printf '%s\n' "$dir"; return; fi
   mkdir -p "$TABDOCK_BUILD/wine"
-  if [ "$dpi" != 96 ]; then ensure_prefix 96 >/dev/null || return 1; fi
+  if [ "$dpi" != 96 ] || [ -n "$variant" ]; then ensure_prefix 96 >/dev/null || return 1; fi
   (
     flock 9
     [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$PREFIX_STAMP" ] && exit 0
     DISPLAY=$(ensure_display) || exit 1
     export DISPLAY
     base=$(prefix_dir 96)
-    if [ "$dpi" != 96 ] && [ ! -f "$dir/system.reg" ]; then
+    if { [ "$dpi" != 96 ] || [ -n "$variant" ]; } && [ ! -f "$dir/system.reg" ]; then
       # The prefix files are large and never written to: share them with the
       # base prefix, and give this one registry files of its own.
       log "creating Wine prefix $dir from $base"
@@ -157,7 +160,7 @@ ensure_prefix() {
     "$WINE64" regedit /S "$(winepath_of "$dir/tabdock.reg")" >/dev/null 2>&1
     "$WINESERVER" -w
     echo "$PREFIX_STAMP" >"$dir/.stamp"
-  ) 9>"$TABDOCK_BUILD/wine/lock.$dpi" || return 1
+  ) 9>"$TABDOCK_BUILD/wine/lock.$dpi$variant" || return 1
   printf '%s\n' "$dir"
 }
 

@@ -120,7 +120,7 @@ void TRzPageControl::NotifyAccessibility(DWORD event, LONG child) const {
   if (strip_->HandleAllocated()) NotifyWinEvent(event, static_cast<const TTabStrip&>(*strip_).Handle(), OBJID_CLIENT, child);
 }
 
-void TRzPageControl::RemovePage(TRzTabSheet& page) noexcept {
+void TRzPageControl::RemovePage(TRzTabSheet& page, bool focusWasInside) noexcept {
   const int index = IndexOfPage(&page);
   if (index < 0) return;
   pages_.erase(pages_.begin() + index);
@@ -129,7 +129,7 @@ void TRzPageControl::RemovePage(TRzTabSheet& page) noexcept {
     active_ = nullptr;
     // The page before becomes active; the first one when the first went.
     try {
-      SetActivePageIndex(pages_.empty() ? -1 : std::max(0, index - 1));
+      Activate(pages_.empty() ? -1 : std::max(0, index - 1), focusWasInside);
     } catch (...) {
       // Activation failing (a handler of OnChange throwing) must not stop the page going.
     }
@@ -148,14 +148,20 @@ void TRzPageControl::SetActivePage(TRzTabSheet* page) {
   SetActivePageIndex(IndexOfPage(page));
 }
 
-void TRzPageControl::SetActivePageIndex(int index) {
+bool TRzPageControl::FocusInside() const {
+  const HWND focus = GetFocus();
+  return HandleAllocated() && focus && (focus == Handle() || IsChild(Handle(), focus));
+}
+
+void TRzPageControl::SetActivePageIndex(int index) { Activate(index, FocusInside()); }
+
+void TRzPageControl::Activate(int index, bool focusWasInside) {
   TRzTabSheet* next = (index >= 0 && index < PageCount()) ? pages_[static_cast<size_t>(index)] : nullptr;
   if (next == active_) {
     strip_->ActiveChanged();
     return;
   }
   const HWND focus = GetFocus();
-  const bool focusWasInside = HandleAllocated() && focus && (focus == Handle() || IsChild(Handle(), focus));
   TRzTabSheet* previous = active_;
   if (previous && previous->HandleAllocated() && focus && IsChild(previous->Handle(), focus)) {
     previous->lastFocus_ = focus;

@@ -85,7 +85,13 @@ class TRzPageControl : public TWinControl {
  private:
   friend class TRzTabSheet;
   void InsertPage(TRzTabSheet& page);
-  void RemovePage(TRzTabSheet& page) noexcept;
+  // Takes a page out; when it was active, the page before becomes active and
+  // takes the focus if the focus was inside the control (as it was before the
+  // page's windows went).
+  void RemovePage(TRzTabSheet& page, bool focusWasInside) noexcept;
+  // True when the focus is on this control or inside it.
+  bool FocusInside() const;
+  void Activate(int index, bool focusWasInside);
   void PageChanged();
   void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
   void NotifyAccessibility(DWORD event, LONG child) const;

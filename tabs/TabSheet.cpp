@@ -37,7 +37,7 @@ void TRzTabSheet::SetPageControl(TRzPageControl* control) {
   if (control == pageControl_) return;
   if (TRzPageControl* old = pageControl_) {
     pageControl_ = nullptr;
-    old->RemovePage(*this);
+    old->RemovePage(*this, old->FocusInside());
   }
   if (!control) {
     TWinControl::SetParent(nullptr);
@@ -69,12 +69,15 @@ void TRzTabSheet::ColorChanged() {
 }
 
 void TRzTabSheet::BeforeDestruction() noexcept {
-  // The page's content goes first, while the page is still in its control;
-  // then the control lets go of the page and activates another.
+  // The page's windows go first, all at once; then its content, while the
+  // page is still in its control; then the control lets go of the page and
+  // activates another, which takes the focus if the control had it before.
+  const bool focusWasInside = pageControl_ && pageControl_->FocusInside();
+  if (WindowsBelowGoWithIt()) DestroyHandle();
   DestroyComponents();
   if (TRzPageControl* control = pageControl_) {
     pageControl_ = nullptr;
-    control->RemovePage(*this);
+    control->RemovePage(*this, focusWasInside);
   }
   TWinControl::BeforeDestruction();
 }

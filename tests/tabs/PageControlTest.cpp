@@ -141,6 +141,24 @@ TEST_F(PageControlTest, AClosedPageTakesItsContentAlong) {
   EXPECT_EQ(form->Edit1, nullptr);
 }
 
+// The windows of a closing page go before the page before it is activated:
+// the focus they held must still be handed on.
+TEST_F(PageControlTest, ClosingThePageThatHasTheFocusHandsItOn) {
+  form->Pages->SetActivePageIndex(1);
+  form->Edit2->SetFocus();
+  form->Pages->SetActivePageIndex(2);
+  TEdit& field = Make<TEdit>(*form->Page2);
+  field.SetParent(form->Page2);
+  field.SetFocus();
+  form->Pages->CloseActivePage();
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
+  EXPECT_EQ(GetFocus(), form->Edit2->Handle()) << "back to the control that had it in the page before";
+  form->Edit1->SetFocus();
+  form->Pages->CloseActivePage();
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
+  EXPECT_EQ(GetFocus(), Strip().Handle()) << "the page before has nothing to focus: the tabs take it";
+}
+
 TEST_F(PageControlTest, CloseButtonsActOnReleaseInsideAndShowTheirState) {
   form->Pages->SetActivePageIndex(2);
   const RECT glyph = Layout().activeClose;

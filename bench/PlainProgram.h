@@ -1,0 +1,60 @@
+#pragma once
+// The plain Win32 peer of tabdock: what a Win32 programmer would write
+// instead, with the system tab control. The same main window (three buttons,
+// and the tab control where tabdock's page control is, with its font), the
+// same child windows (a page holding a frameless window with a label, a field
+// and a button, in the same fonts), and the same visible work per operation:
+// opening inserts and selects a tab, shows its page and focuses its first
+// control under the busy cursor; an open window's tab is selected instead;
+// closing deletes the selected tab and selects the one before.
+
+#include <windows.h>
+
+#include <vector>
+
+namespace bench {
+
+class PlainProgram {
+ public:
+  // Builds and shows the main window at the screen's density, with the
+  // navigation tab "导航" selected.
+  explicit PlainProgram(HINSTANCE instance);
+  ~PlainProgram();
+  PlainProgram(const PlainProgram&) = delete;
+  PlainProgram& operator=(const PlainProgram&) = delete;
+
+  HWND MainWindow() const noexcept { return main_; }
+  HWND TabControl() const noexcept { return tabs_; }
+
+  // Opens child window `kind` (0, 1 or 2: "窗口一", "窗口二", "窗口三") in a
+  // new tab, or selects its tab when it is open.
+  void Show(int kind);
+  // Closes the selected tab, unless it is the navigation tab.
+  void CloseSelected();
+  // Closes every tab but the navigation tab.
+  void CloseAll();
+
+  int TabCount() const;
+  int Selected() const;
+  // The page of a tab, or null.
+  HWND Page(int index) const;
+
+ private:
+  struct Tab {
+    int kind;  // -1 for the navigation tab
+    HWND page;
+    HWND lastFocus;
+  };
+  void Select(int index);
+  HWND MakePage(int kind);
+
+  HWND main_ = nullptr;
+  HWND tabs_ = nullptr;
+  HFONT font_ = nullptr;
+  HFONT tabFont_ = nullptr;
+  int dpi_;
+  std::vector<Tab> open_;
+  HWND shown_ = nullptr;  // the page on show
+};
+
+}  // namespace bench

@@ -1,0 +1,37 @@
+// The plain peer's side of the comparison.
+
+#include "PlainProgram.h"
+#include "Side.h"
+
+namespace bench {
+namespace {
+
+class PlainSide : public Side {
+ public:
+  PlainSide() : program_(GetModuleHandleW(nullptr)) { Pump(); }
+
+  const char* Name() const override { return "plain"; }
+  HWND MainWindow() override { return program_.MainWindow(); }
+  void Show(int kind) override { program_.Show(kind); }
+  void CloseActive() override { program_.CloseSelected(); }
+  void CloseAll() override { program_.CloseAll(); }
+  int PageCount() override { return program_.TabCount(); }
+  int ActivePage() override { return program_.Selected(); }
+  HWND PageWindow(int index) override { return program_.Page(index); }
+  void Pump() override {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+ private:
+  PlainProgram program_;
+};
+
+}  // namespace
+
+std::unique_ptr<Side> MakePlainSide() { return std::make_unique<PlainSide>(); }
+
+}  // namespace bench

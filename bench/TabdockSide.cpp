@@ -1,0 +1,60 @@
+// tabdock's side of the comparison: the program's own start-up, and its
+// main window's ShowDockForm and page control.
+
+#include <utility>
+
+#include "Side.h"
+#include "StartUp.h"
+#include "Unit_main.h"
+#include "Unit_one.h"
+#include "Unit_two.h"
+#include "forms/Application.h"
+
+using namespace forms;
+
+namespace bench {
+namespace {
+
+class TabdockSide : public Side {
+ public:
+  TabdockSide() {
+    StartUp();
+    Form_main->Show();
+    Pump();
+  }
+  ~TabdockSide() override {
+    if (Form_main) Application->DestroyComponent(*Form_main);
+    Form_main = nullptr;
+  }
+
+  const char* Name() const override { return "tabdock"; }
+  HWND MainWindow() override { return Form_main->Handle(); }
+  void Show(int kind) override {
+    Form_main->ShowDockForm(kind == 0 ? TFormClass::Of<TForm_one>() : TFormClass::Of<TForm_two>(), &Pages());
+  }
+  void CloseActive() override { Pages().CloseActivePage(); }
+  void CloseAll() override {
+    while (Pages().PageCount() > 1) {
+      Pages().SetActivePageIndex(Pages().PageCount() - 1);
+      Pages().CloseActivePage();
+    }
+  }
+  int PageCount() override { return Pages().PageCount(); }
+  int ActivePage() override { return Pages().ActivePageIndex(); }
+  HWND PageWindow(int index) override {
+    return index >= 0 && index < Pages().PageCount() ? std::as_const(*Pages().Pages(index)).Handle() : nullptr;
+  }
+  void Pump() override {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application->ProcessMessage(msg);
+  }
+
+ private:
+  static TRzPageControl& Pages() { return *Form_main->RzPageControl1; }
+};
+
+}  // namespace
+
+std::unique_ptr<Side> MakeTabdockSide() { return std::make_unique<TabdockSide>(); }
+
+}  // namespace bench
