@@ -88,6 +88,7 @@ void TForm_main::ShowDockForm(const TFormClass& FormClass, TRzPageControl* dockC
   const int previousPage = dockCtrl->ActivePageIndex();
   TRzTabSheet& page = Make<TRzTabSheet>(*dockCtrl);
   page.SetPageControl(dockCtrl);
+  dockCtrl->SetActivePageIndex(page.PageIndex());
 
   // A window that cannot be built or docked leaves no empty page behind: the
   // page goes, the page that was active comes back, and the error goes on to
@@ -105,8 +106,6 @@ void TForm_main::ShowDockForm(const TFormClass& FormClass, TRzPageControl* dockC
     form->Show();
     form->SetWindowState(TWindowState::wsMaximized);
     form->SetAlign(TAlign::alClient);
-    // The page shows once, complete, and the focus goes into the window.
-    dockCtrl->SetActivePageIndex(page.PageIndex());
   } catch (...) {
     if (floating) {
       // The window that was already open survives, back where it came from.
