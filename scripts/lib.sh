@@ -4,6 +4,7 @@
 TABDOCK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TABDOCK_BUILD=${TABDOCK_BUILD:-$TABDOCK_ROOT/build}
 WINE64=/usr/lib/wine/wine64
+WINE32=/usr/lib/wine/wine
 WINESERVER=/usr/lib/wine/wineserver
 
 # Everything the build, the tests and the run need from Debian. The end-to-end
@@ -114,6 +115,23 @@ wine_env() {
   export WINEPREFIX=$1
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# The Wine loader for a program ($1): the 32-bit one, where it is installed,
+# for a 32-bit executable; the 64-bit one for everything else. Started with a
+# 32-bit program, the 64-bit loader hands it to a second process, and for a
+# moment another process goes by the program's name.
+wine_loader_for() {
+  local offset machine
+  if [ -x "$WINE32" ] && [ -f "$1" ] && [ "$(head -c 2 "$1")" = MZ ]; then
+    offset=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" | tr -d ' ')
+    if [ "$machine" = 014c ]; then
+      printf '%s\n' "$WINE32"
+      return
+    fi
+  fi
+  printf '%s\n' "$WINE64"
 }
 
 # Wine maps the Unix root to drive Z:.
