@@ -16,8 +16,7 @@ namespace forms {
 
 class TApplication : public TComponent {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
 
   TApplication();
   ~TApplication() override;

@@ -8,8 +8,7 @@ namespace forms {
 
 class TButton : public TWinControl {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
 
   explicit TButton(TComponent* owner);
 

@@ -41,6 +41,15 @@ struct ClassInfo {
   }
 };
 
+// Declares what ties a class derived from TObject to its ClassInfo: the
+// class's own StaticClass (defined beside the class, with its name, base,
+// factory and properties) and the override of Class() that returns it. Every
+// class that layouts or class references can tell apart says it once, at the
+// top of its public section.
+#define FORMS_CLASS_INFO                       \
+  static const ::forms::ClassInfo StaticClass; \
+  const ::forms::ClassInfo& Class() const noexcept override { return StaticClass; }
+
 class TObject {
  public:
   static const ClassInfo StaticClass;
@@ -70,8 +79,7 @@ class LifeWatch {
 
 class TComponent : public TObject {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
 
   explicit TComponent(TComponent* owner);
   ~TComponent() override;

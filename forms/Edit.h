@@ -11,8 +11,7 @@ namespace forms {
 
 class TEdit : public TWinControl {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
 
   explicit TEdit(TComponent* owner);
 

@@ -11,8 +11,7 @@ namespace forms {
 
 class TForm : public TWinControl {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   static void DescribeProperties(PropertyTable& table);
 
   // Construction (see Make and TFormClass) loads the layout named after the

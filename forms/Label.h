@@ -8,8 +8,7 @@ namespace forms {
 
 class TLabel : public TWinControl {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
 
   explicit TLabel(TComponent* owner);
 

@@ -177,11 +177,12 @@ void TWinControl::CreateHandle() {
   Realign();
 }
 
-void TWinControl::HandleNeeded() {
-  if (handle_ || Destroying()) return;
+HWND TWinControl::HandleNeeded() {
+  if (handle_ || Destroying()) return handle_;
   // A child window needs its parent's first; making the parent's makes this one too.
   if (parent_) parent_->HandleNeeded();
   if (!handle_) CreateHandle();
+  return handle_;
 }
 
 void TWinControl::DestroyHandle() noexcept {

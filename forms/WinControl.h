@@ -62,8 +62,7 @@ struct WindowParams {
 
 class TWinControl : public TComponent {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
 
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;
@@ -72,18 +71,17 @@ class TWinControl : public TComponent {
   static void DescribeProperties(PropertyTable& table);
 
   // The window. It is made when first needed: when the control (or its form)
-  // is shown, or when Handle() is asked for. Until then a control keeps its
-  // settings in its fields, so building a form from its layout makes no
+  // is shown, or when HandleNeeded() asks for it. Until then a control keeps
+  // its settings in its fields, so building a form from its layout makes no
   // window at all, and a form docked right after it is built never exists as
-  // a top-level window. Through a const object Handle() only reports.
-  HWND Handle() {
-    HandleNeeded();
-    return handle_;
-  }
+  // a top-level window.
+  //
+  // Handle() only reports: null while there is no window.
   HWND Handle() const noexcept { return handle_; }
   bool HandleAllocated() const noexcept { return handle_ != nullptr; }
-  // Makes the window (and its parents' windows) if it does not exist yet.
-  void HandleNeeded();
+  // Makes the window (and its parents' windows) if it does not exist yet,
+  // and returns it.
+  HWND HandleNeeded();
   // The object of one of this library's windows, or null.
   static TWinControl* FromHandle(HWND window) noexcept;
 

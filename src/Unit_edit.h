@@ -11,8 +11,7 @@
 
 class TForm_edit : public forms::TForm {
  public:
-  static const forms::ClassInfo StaticClass;
-  const forms::ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
 
   forms::TLabel* Label1 = nullptr;

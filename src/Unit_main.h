@@ -16,8 +16,7 @@ using tabs::TRzTabSheet;
 
 class TForm_main : public forms::TForm {
  public:
-  static const forms::ClassInfo StaticClass;
-  const forms::ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
 
   TButton* Button1 = nullptr;

@@ -8,8 +8,7 @@
 
 class TForm_two : public forms::TForm {
  public:
-  static const forms::ClassInfo StaticClass;
-  const forms::ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
 
   forms::TLabel* Label1 = nullptr;

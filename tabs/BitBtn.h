@@ -9,8 +9,7 @@ namespace tabs {
 
 class TRzBitBtn : public forms::TButton {
  public:
-  static const forms::ClassInfo StaticClass;
-  const forms::ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TButton::TButton;
 };
 

@@ -11,6 +11,8 @@
 
 namespace tabs {
 
+using namespace forms;
+
 void TRzPageControl::DescribeProperties(PropertyTable& t) {
   const auto flag = [](void (TRzPageControl::*set)(bool)) {
     return [set](TRzPageControl& c, const LayoutValue& v) { (c.*set)(ReadBool(v)); };
@@ -117,7 +119,7 @@ void TRzPageControl::InsertPage(TRzTabSheet& page) {
 
 // Tells screen readers that something in the tab row changed.
 void TRzPageControl::NotifyAccessibility(DWORD event, LONG child) const {
-  if (strip_->HandleAllocated()) NotifyWinEvent(event, static_cast<const TTabStrip&>(*strip_).Handle(), OBJID_CLIENT, child);
+  if (strip_->HandleAllocated()) NotifyWinEvent(event, strip_->Handle(), OBJID_CLIENT, child);
 }
 
 void TRzPageControl::RemovePage(TRzTabSheet& page, bool focusWasInside) noexcept {

@@ -9,23 +9,20 @@
 
 namespace tabs {
 
-using namespace forms;
-
 class TRzTabSheet;
 class TTabStrip;
 
 struct TTabTextColors {
-  TColor Selected = clBtnText;
-  TColor Unselected = clBtnText;
+  forms::TColor Selected = forms::clBtnText;
+  forms::TColor Unselected = forms::clBtnText;
 };
 
-class TRzPageControl : public TWinControl {
+class TRzPageControl : public forms::TWinControl {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
-  static void DescribeProperties(PropertyTable& table);
+  FORMS_CLASS_INFO
+  static void DescribeProperties(forms::PropertyTable& table);
 
-  explicit TRzPageControl(TComponent* owner);
+  explicit TRzPageControl(forms::TComponent* owner);
   ~TRzPageControl() override;
 
   int PageCount() const noexcept { return static_cast<int>(pages_.size()); }
@@ -68,16 +65,16 @@ class TRzPageControl : public TWinControl {
   // Where pages go, in client coordinates.
   RECT PageArea() const;
 
-  TCloseQueryEvent OnClose;
-  TNotifyEvent OnChange;
+  forms::TCloseQueryEvent OnClose;
+  forms::TNotifyEvent OnChange;
 
-  bool DialogKey(const KeyPress& key) override;
+  bool DialogKey(const forms::KeyPress& key) override;
   void ScaleForDpi(int newDpi) override;
   void Loaded() override;
 
  protected:
-  void CreateParams(WindowParams& params) override;
-  void WndProc(Message& message) override;
+  void CreateParams(forms::WindowParams& params) override;
+  void WndProc(forms::Message& message) override;
   void AlignControls() override;
   void FontChanged() override;
   void BeforeDestruction() noexcept override;
@@ -98,7 +95,7 @@ class TRzPageControl : public TWinControl {
 
   std::vector<TRzTabSheet*> pages_;
   TRzTabSheet* active_ = nullptr;
-  Owned<TTabStrip> strip_;
+  forms::Owned<TTabStrip> strip_;
   bool showCloseButton_ = false;
   bool showCloseButtonOnActiveTab_ = false;
   bool boldCurrentTab_ = false;

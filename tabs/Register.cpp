@@ -7,6 +7,8 @@
 
 namespace tabs {
 
+using namespace forms;
+
 const forms::ClassInfo TRzBitBtn::StaticClass{L"TRzBitBtn", &forms::TButton::StaticClass,
                                               &forms::ClassInfo::ConstructWith<TRzBitBtn>, nullptr};
 

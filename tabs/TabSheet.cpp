@@ -6,6 +6,8 @@
 
 namespace tabs {
 
+using namespace forms;
+
 void TRzTabSheet::DescribeProperties(PropertyTable& t) {
   t.Add<TRzTabSheet>(L"PageControl", [](TRzTabSheet& page, const LayoutValue& v, LoadContext& context) {
     context.Resolve(v, [&page](TComponent& target) {

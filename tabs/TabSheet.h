@@ -6,18 +6,15 @@
 
 namespace tabs {
 
-using namespace forms;
-
 class TRzPageControl;
 
-class TRzTabSheet : public TWinControl {
+class TRzTabSheet : public forms::TWinControl {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
-  static void DescribeProperties(PropertyTable& table);
+  FORMS_CLASS_INFO
+  static void DescribeProperties(forms::PropertyTable& table);
 
   // A new page: empty, with an empty caption, in no control.
-  explicit TRzTabSheet(TComponent* owner);
+  explicit TRzTabSheet(forms::TComponent* owner);
 
   TRzPageControl* PageControl() const noexcept { return pageControl_; }
   // Appends the page as the last page of `control` (taking it out of the one it was in).
@@ -26,10 +23,10 @@ class TRzTabSheet : public TWinControl {
   int PageIndex() const noexcept;
 
   // A page lives in a page control; setting its parent sets its control.
-  void SetParent(TWinControl* parent) override;
+  void SetParent(forms::TWinControl* parent) override;
 
  protected:
-  void CreateParams(WindowParams& params) override;
+  void CreateParams(forms::WindowParams& params) override;
   void CaptionChanged() override;
   void ColorChanged() override;
   void BeforeDestruction() noexcept override;

@@ -10,6 +10,8 @@
 #include "TabStripAccessible.h"
 
 namespace tabs {
+
+using namespace forms;
 namespace {
 
 COLORREF Blend(COLORREF from, COLORREF to, int percent) {

@@ -11,17 +11,14 @@
 
 namespace tabs {
 
-using namespace forms;
-
 class TRzPageControl;
 class StripAccessible;
 
-class TTabStrip : public TWinControl {
+class TTabStrip : public forms::TWinControl {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
 
-  TTabStrip(TComponent* owner, TRzPageControl& control);
+  TTabStrip(forms::TComponent* owner, TRzPageControl& control);
   ~TTabStrip() override;
 
   // Something the row shows has changed (pages, captions, colours, settings).
@@ -40,11 +37,11 @@ class TTabStrip : public TWinControl {
   Hit PressedItem() const noexcept { return pressed_; }
 
   TRzPageControl& Control() const noexcept { return control_; }
-  const TFont& BoldFont() const noexcept { return boldFont_; }
+  const forms::TFont& BoldFont() const noexcept { return boldFont_; }
 
  protected:
-  void CreateParams(WindowParams& params) override;
-  void WndProc(Message& message) override;
+  void CreateParams(forms::WindowParams& params) override;
+  void WndProc(forms::Message& message) override;
   void FontChanged() override;
   void BeforeDestruction() noexcept override;
 
@@ -60,10 +57,10 @@ class TTabStrip : public TWinControl {
   LRESULT AccessibleObject(WPARAM flags, LPARAM objectId);
 
   TRzPageControl& control_;
-  TFont boldFont_;
+  forms::TFont boldFont_;
   // Caption widths in the bold font, by caption; measured once each.
   mutable std::map<std::wstring, int> captionWidths_;
-  BitmapHandle backBuffer_;
+  forms::BitmapHandle backBuffer_;
   int firstVisible_ = 0;
   Hit hover_;
   Hit pressed_;

@@ -7,6 +7,8 @@
 #include "TabStrip.h"
 
 namespace tabs {
+
+using namespace forms;
 namespace {
 
 // Children: the tabs first (1 .. n), then the buttons that the strip shows.

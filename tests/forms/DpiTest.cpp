@@ -39,7 +39,7 @@ TEST_F(Dpi, LayoutFiguresAreScaledToTheScreenDensity) {
 
   // The window's real font is the scaled one.
   LOGFONTW font{};
-  const auto handle = reinterpret_cast<HFONT>(SendMessageW(form->Edit1->Handle(), WM_GETFONT, 0, 0));
+  const auto handle = reinterpret_cast<HFONT>(SendMessageW(form->Edit1->HandleNeeded(), WM_GETFONT, 0, 0));
   ASSERT_TRUE(GetObjectW(handle, sizeof font, &font));
   EXPECT_EQ(font.lfHeight, at(-11));
 }
@@ -55,7 +55,7 @@ TEST_F(Dpi, MovingToAnotherDensityRescalesGeometryAndFonts) {
   const int statusFont = form->Status->Font().Height();
   const int statusMargin = form->Status->Margins().Right;
   RECT window;
-  GetWindowRect(form->Handle(), &window);
+  GetWindowRect(form->HandleNeeded(), &window);
   RECT suggested{window.left, window.top, window.left + (window.right - window.left) * 2,
                  window.top + (window.bottom - window.top) * 2};
   SendMessageW(form->Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));

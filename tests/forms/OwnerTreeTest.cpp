@@ -57,7 +57,7 @@ using OwnerTreeWindows = FormsTest;
 
 TEST_F(OwnerTreeWindows, DestroyingAControlReleasesItsWindowAndClearsThePublishedField) {
   auto form = MakeUnowned<TTestForm>();
-  const HWND edit = form->Edit1->Handle();
+  const HWND edit = form->Edit1->HandleNeeded();
   ASSERT_TRUE(IsWindow(edit));
   form->DestroyComponent(*form->Edit1);
   EXPECT_EQ(form->Edit1, nullptr);

@@ -14,8 +14,7 @@ using namespace forms;
 
 class TTestForm : public TForm {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
 
   TLabel* Label1 = nullptr;
@@ -38,24 +37,21 @@ class TTestForm : public TForm {
 
 class TDerivedTestForm : public TTestForm {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TTestForm::TTestForm;
 };
 
 // A form class whose layout the executable does not carry.
 class TNoLayoutForm : public TForm {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
 };
 
 // A form that the layout tests load from text; publishes one button and two handlers.
 class TErrorForm : public TForm {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   explicit TErrorForm(TComponent* owner) : TForm(owner, NoLayout{}) {}
 
   TButton* Button1 = nullptr;

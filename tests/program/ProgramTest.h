@@ -28,15 +28,13 @@ using testing_support::CountThreadWindows;
 // Windows that only the tests open.
 class TMissingLayoutForm : public TForm {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
 };
 
 class TFailingDockForm : public TForm {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
   void FailOnShow(TObject*) { throw Exception(L"docking failed: 无法停靠"); }
   const PublishedTable& Published() const override;
@@ -44,8 +42,7 @@ class TFailingDockForm : public TForm {
 
 class TCursorProbeForm : public TForm {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
   static inline TCursor cursorWhileBuilt = 12345;
 

@@ -156,7 +156,7 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
   std::optional<LifeWatch> elsewhereAlive;
   if (elsewhere) {
     elsewhereAlive = elsewhere->Watch();
-    elsewhere->Handle();
+    elsewhere->HandleNeeded();
   }
   const std::vector<std::wstring> before = Tabs();
   const int forms = Screen->CustomFormCount();

@@ -18,8 +18,7 @@ using namespace tabs;
 
 class THostForm : public TForm {
  public:
-  static const ClassInfo StaticClass;
-  const ClassInfo& Class() const noexcept override { return StaticClass; }
+  FORMS_CLASS_INFO
   using TForm::TForm;
 
   TRzPageControl* Pages = nullptr;
