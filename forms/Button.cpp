@@ -41,7 +41,7 @@ bool TButton::HandleNotification(Message& message) {
 
 void TButton::Click() {
   if (modalResult_ != mrNone) {
-    if (TForm* form = ParentForm()) form->SetModalResult(modalResult_);
+    if (TForm* form = ParentForm(*this)) form->SetModalResult(modalResult_);
   }
   if (OnClick) OnClick(this);
 }

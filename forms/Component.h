@@ -69,6 +69,8 @@ class TObject {
 // working on survived the call: handlers may destroy their own sender.
 class LifeWatch {
  public:
+  // Watches nothing: never alive.
+  LifeWatch() = default;
   bool Alive() const noexcept { return !token_.expired(); }
 
  private:

@@ -252,16 +252,27 @@ void TForm::FocusContent() {
   if (!HandleAllocated()) return;
   const HWND self = Handle();
   HWND target = nullptr;
-  if (activeControl_ && activeControl_->HandleAllocated() && activeControl_->CanFocus()) {
-    target = activeControl_->Handle();
+  if (TWinControl* active = ActiveControl(); active && active->HandleAllocated() && active->CanFocus()) {
+    target = active->Handle();
   }
   if (!target) target = GetNextDlgTabItem(self, nullptr, FALSE);
   if (!target || !IsChild(self, target)) target = self;
   if (GetFocus() != target) ::SetFocus(target);
 }
 
-void TForm::ControlDestroyed(TWinControl* control) noexcept {
-  if (activeControl_ == control) activeControl_ = nullptr;
+void TForm::DescendantFocused(TWinControl& control) noexcept {
+  // The nearest form keeps it, and the news goes no further: a form further
+  // out hears of a docked form only when the docked form's own window takes
+  // the focus.
+  activeControl_ = &control;
+  activeWatch_ = control.Watch();
+}
+
+TForm* ParentForm(const TWinControl& control) noexcept {
+  for (const TWinControl* c = &control; c; c = c->Parent()) {
+    if (c->InheritsFrom(TForm::StaticClass)) return const_cast<TForm*>(static_cast<const TForm*>(c));
+  }
+  return nullptr;
 }
 
 bool TForm::DialogKey(const KeyPress& key) {
@@ -349,10 +360,9 @@ void TForm::Notification(TComponent& component) noexcept {
   }
 }
 
-void TForm::BeforeDestruction() noexcept {
+void TForm::Teardown() noexcept {
   Screen->RemoveForm(this);
   Application->FormDestroyed(this);
-  TWinControl::BeforeDestruction();
 }
 
 }  // namespace forms

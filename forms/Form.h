@@ -58,7 +58,8 @@ class TForm : public TWinControl {
   // Puts the focus inside the form: on the control that last had it, else on
   // the first control in tab order, else on the form.
   void FocusContent();
-  TWinControl* ActiveControl() const noexcept { return activeControl_; }
+  // The control inside the form that had the focus last, while it lives.
+  TWinControl* ActiveControl() const noexcept { return activeWatch_.Alive() ? activeControl_ : nullptr; }
 
   bool DialogKey(const KeyPress& key) override;
   void ScaleForDpi(int newDpi) override;
@@ -69,17 +70,15 @@ class TForm : public TWinControl {
 
   TNotifyEvent OnShow;
 
-  // Kept up to date by the controls inside the form.
-  void ControlFocused(TWinControl* control) noexcept { activeControl_ = control; }
-  void ControlDestroyed(TWinControl* control) noexcept;
-
  protected:
   void AfterConstruction() override;
   void CreateParams(WindowParams& params) override;
   void HandleCreated() override;
   void WndProc(Message& message) override;
   void Notification(TComponent& component) noexcept override;
-  void BeforeDestruction() noexcept override;
+  void DescendantFocused(TWinControl& control) noexcept override;
+  bool WindowSurvivesUnparenting() const noexcept override { return true; }
+  void Teardown() noexcept override;
 
  private:
   bool TopLevel() const noexcept { return Parent() == nullptr; }
@@ -98,9 +97,13 @@ class TForm : public TWinControl {
   TPosition position_ = TPosition::poDefaultPosOnly;
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   TWinControl* activeControl_ = nullptr;
+  LifeWatch activeWatch_;  // whether activeControl_ still exists
   HWND savedFocus_ = nullptr;
   IconHandle bigIcon_;
   IconHandle smallIcon_;
 };
+
+// The form `control` lives in (the control itself when it is a form), or null.
+TForm* ParentForm(const TWinControl& control) noexcept;
 
 }  // namespace forms

@@ -15,7 +15,7 @@ void TForm::SetParent(TWinControl* parent) {
   if (parent == Parent()) return;
   if (parent) {
     if (modal_) throw EInvalidOperation(L"Cannot dock a modal form");
-    if (parent->ParentForm() == this) throw EInvalidOperation(L"A form cannot be docked inside itself");
+    if (ParentForm(*parent) == this) throw EInvalidOperation(L"A form cannot be docked inside itself");
     // A form that has no window yet gets it as a child straight away.
     const bool hadWindow = HandleAllocated();
     ChangeFrame(true);

@@ -8,7 +8,6 @@
 #include "Application.h"
 #include "Dpi.h"
 #include "Exceptions.h"
-#include "Form.h"
 #include "Screen.h"
 #include "ScopeExit.h"
 #include "SystemError.h"
@@ -60,13 +59,6 @@ TWinControl* TWinControl::FromHandle(HWND window) noexcept {
 TWinControl* TWinControl::Controls(int index) const {
   if (index < 0 || index >= ControlCount()) throw Exception(L"Control index out of range");
   return controls_[static_cast<size_t>(index)];
-}
-
-TForm* TWinControl::ParentForm() const noexcept {
-  for (const TWinControl* c = this; c; c = c->parent_) {
-    if (c->InheritsFrom(TForm::StaticClass)) return const_cast<TForm*>(static_cast<const TForm*>(c));
-  }
-  return nullptr;
 }
 
 // --- the parent tree ---------------------------------------------------------
@@ -305,12 +297,7 @@ void TWinControl::WndProc(Message& message) {
       }
       break;
     case WM_SETFOCUS:
-      for (TWinControl* p = parent_; p; p = p->parent_) {
-        if (p->InheritsFrom(TForm::StaticClass)) {
-          static_cast<TForm*>(p)->ControlFocused(this);
-          break;
-        }
-      }
+      if (parent_) parent_->DescendantFocused(*this);
       break;
     default:
       break;
@@ -634,26 +621,32 @@ void TWinControl::Loaded() {
 
 bool TWinControl::DialogKey(const KeyPress&) { return false; }
 
+void TWinControl::DescendantFocused(TWinControl& control) noexcept {
+  if (parent_) parent_->DescendantFocused(control);
+}
+
 // --- teardown ------------------------------------------------------------------------
 
 bool TWinControl::WindowsBelowGoWithIt() const noexcept {
   for (const TWinControl* child : controls_) {
-    // A docked form that nothing owns outlives this control, and keeps its window (undocked).
-    TComponent* owner = child->Owner();
-    if (child->InheritsFrom(TForm::StaticClass) && (!owner || owner->IndexOfComponent(*child) < 0)) return false;
+    // A child that nothing owns outlives this control, and may keep its window.
+    const TComponent* owner = child->Owner();
+    const bool owned = owner && owner->IndexOfComponent(*child) >= 0;
+    if (!owned && child->WindowSurvivesUnparenting()) return false;
     if (!child->WindowsBelowGoWithIt()) return false;
   }
   return true;
 }
 
 void TWinControl::BeforeDestruction() noexcept {
+  Teardown();
   // One DestroyWindow takes the whole tree of windows with it. Taken one by
   // one from the bottom, every visible window would first be hidden, its
   // parent repainted and the focus moved up a step: a dozen round trips to
   // the window manager each.
   if (WindowsBelowGoWithIt()) DestroyHandle();
   // Owned components go first; many of them are this control's children.
-  TComponent::BeforeDestruction();
+  DestroyComponents();
   // Children that others own go with their parent window.
   while (!controls_.empty()) {
     TWinControl* child = controls_.back();
@@ -663,9 +656,6 @@ void TWinControl::BeforeDestruction() noexcept {
       child->SetParent(nullptr);
     }
     std::erase(controls_, child);
-  }
-  for (TWinControl* p = parent_; p; p = p->parent_) {
-    if (p->InheritsFrom(TForm::StaticClass)) static_cast<TForm*>(p)->ControlDestroyed(this);
   }
   if (TWinControl* parent = parent_) {
     std::erase(parent->controls_, this);

@@ -29,8 +29,6 @@
 
 namespace forms {
 
-class TForm;
-
 struct Message {
   UINT msg;
   WPARAM wParam;
@@ -89,8 +87,6 @@ class TWinControl : public TComponent {
   virtual void SetParent(TWinControl* parent);
   int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
   TWinControl* Controls(int index) const;
-  // The form this control lives in (itself for a top-level form), or null.
-  TForm* ParentForm() const noexcept;
 
   // Geometry in device pixels, relative to the parent's client area (to the
   // screen for a top-level window).
@@ -191,8 +187,27 @@ class TWinControl : public TComponent {
   // Reads the window's position back into the stored bounds.
   void UpdateBoundsFromWindow();
 
-  void BeforeDestruction() noexcept override;
-  // True when no window inside this control outlives it (see BeforeDestruction).
+  // A control inside this one took the focus (`control` is a child, or
+  // further down). The default passes it on to the parent; a control that
+  // keeps track of its focus, as a form does, keeps it and stops there.
+  virtual void DescendantFocused(TWinControl& control) noexcept;
+  // True for a control whose window lives on when it leaves its parent (a
+  // form becomes a top-level window again); a child window cannot.
+  virtual bool WindowSurvivesUnparenting() const noexcept { return false; }
+
+  // Teardown, the same for every control:
+  //  1. Teardown(), the subclass's own part, while the control is whole: its
+  //     windows, its content and its place in its parent are all still there;
+  //  2. when no window below outlives it, the whole tree of windows goes in
+  //     one DestroyWindow;
+  //  3. the components it owns are destroyed;
+  //  4. children that others own are destroyed by their owners, children
+  //     nobody owns are let go;
+  //  5. the control leaves its parent, and its window (if still there) goes.
+  void BeforeDestruction() noexcept final;
+  // Step 1 above.
+  virtual void Teardown() noexcept {}
+  // True when no window inside this control outlives it.
   bool WindowsBelowGoWithIt() const noexcept;
 
  private:

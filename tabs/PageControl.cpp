@@ -70,6 +70,7 @@ TRzPageControl::TRzPageControl(TComponent* owner) : TWinControl(owner), fixedDim
   SetBounds(0, 0, ScaleFromDesign(289), ScaleFromDesign(193));
 }
 
+// The strip goes last, after the pages (no page is activated meanwhile).
 TRzPageControl::~TRzPageControl() = default;
 
 void TRzPageControl::CreateParams(WindowParams& params) {
@@ -166,7 +167,7 @@ void TRzPageControl::Activate(int index, bool focusWasInside) {
   const HWND focus = GetFocus();
   TRzTabSheet* previous = active_;
   if (previous && previous->HandleAllocated() && focus && IsChild(previous->Handle(), focus)) {
-    previous->lastFocus_ = focus;
+    previous->RememberFocus(focus);
   }
   active_ = next;
   if (next) {
@@ -190,8 +191,8 @@ void TRzPageControl::Activate(int index, bool focusWasInside) {
 void TRzPageControl::MoveFocusInto(TRzTabSheet* page, bool focusWasInside) {
   if (!HandleAllocated() || GetActiveWindow() != GetAncestor(Handle(), GA_ROOT)) return;
   if (page) {
-    const HWND last = page->lastFocus_;
-    if (last && IsWindow(last) && IsChild(page->Handle(), last) && IsWindowVisible(last) && IsWindowEnabled(last)) {
+    const HWND last = page->RememberedFocus();
+    if (last && IsWindowVisible(last) && IsWindowEnabled(last)) {
       if (GetFocus() != last) ::SetFocus(last);
       return;
     }
@@ -319,13 +320,6 @@ void TRzPageControl::WndProc(Message& message) {
     return;
   }
   TWinControl::WndProc(message);
-}
-
-void TRzPageControl::BeforeDestruction() noexcept {
-  // Pages go first (the owner tree), then the strip; no page is activated meanwhile.
-  TComponent::BeforeDestruction();
-  strip_.reset();
-  TWinControl::BeforeDestruction();
 }
 
 }  // namespace tabs

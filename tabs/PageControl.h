@@ -77,7 +77,6 @@ class TRzPageControl : public forms::TWinControl {
   void WndProc(forms::Message& message) override;
   void AlignControls() override;
   void FontChanged() override;
-  void BeforeDestruction() noexcept override;
 
  private:
   friend class TRzTabSheet;

@@ -70,18 +70,20 @@ void TRzTabSheet::ColorChanged() {
   if (pageControl_) pageControl_->PageChanged();
 }
 
-void TRzTabSheet::BeforeDestruction() noexcept {
-  // The page's windows go first, all at once; then its content, while the
-  // page is still in its control; then the control lets go of the page and
-  // activates another, which takes the focus if the control had it before.
-  const bool focusWasInside = pageControl_ && pageControl_->FocusInside();
-  if (WindowsBelowGoWithIt()) DestroyHandle();
-  DestroyComponents();
+HWND TRzTabSheet::RememberedFocus() const noexcept {
+  const HWND last = lastFocus_;
+  return last && HandleAllocated() && IsWindow(last) && IsChild(Handle(), last) ? last : nullptr;
+}
+
+void TRzTabSheet::Teardown() noexcept {
+  // The control lets go of the page first and activates another, which
+  // takes the focus if the control has it. Only then do the page's windows go
+  // (all at once) and its content: had they gone first, the focus would have
+  // gone with them, and the next page could not tell that it should take it.
   if (TRzPageControl* control = pageControl_) {
     pageControl_ = nullptr;
-    control->RemovePage(*this, focusWasInside);
+    control->RemovePage(*this, control->FocusInside());
   }
-  TWinControl::BeforeDestruction();
 }
 
 }  // namespace tabs

@@ -25,14 +25,19 @@ class TRzTabSheet : public forms::TWinControl {
   // A page lives in a page control; setting its parent sets its control.
   void SetParent(forms::TWinControl* parent) override;
 
+  // The window inside the page that had the focus when the page was last
+  // left, so that coming back puts it there again. Null when none did, and
+  // when that window is no longer inside the page.
+  HWND RememberedFocus() const noexcept;
+  void RememberFocus(HWND window) noexcept { lastFocus_ = window; }
+
  protected:
   void CreateParams(forms::WindowParams& params) override;
   void CaptionChanged() override;
   void ColorChanged() override;
-  void BeforeDestruction() noexcept override;
+  void Teardown() noexcept override;
 
  private:
-  friend class TRzPageControl;
   TRzPageControl* pageControl_ = nullptr;
   HWND lastFocus_ = nullptr;  // the control that had the focus when the page was last left
 };

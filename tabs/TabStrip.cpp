@@ -49,14 +49,13 @@ void TTabStrip::CreateParams(WindowParams& params) {
   params.style &= ~WS_CLIPCHILDREN;
 }
 
-void TTabStrip::BeforeDestruction() noexcept {
+void TTabStrip::Teardown() noexcept {
   if (accessible_) {
     // Screen readers may still hold the object; from now on it answers "gone".
     accessible_->Disconnect();
     accessible_->Release();
     accessible_ = nullptr;
   }
-  TWinControl::BeforeDestruction();
 }
 
 // --- state ---------------------------------------------------------------------------------

@@ -43,7 +43,7 @@ class TTabStrip : public forms::TWinControl {
   void CreateParams(forms::WindowParams& params) override;
   void WndProc(forms::Message& message) override;
   void FontChanged() override;
-  void BeforeDestruction() noexcept override;
+  void Teardown() noexcept override;
 
  private:
   void Paint();
