@@ -53,6 +53,88 @@ bool IsPageOf(const TWinControl* host, const TRzPageControl* control) {
          static_cast<const TRzTabSheet*>(host)->PageControl() == control;
 }
 
+// The open window of a class, or null. There is at most one per class.
+TForm* FindOpenForm(const TFormClass& FormClass) {
+  for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+    TForm* form = Screen->CustomForms(i);
+    if (FormClass.IsInstance(form)) return form;
+  }
+  return nullptr;
+}
+
+// Shows a window that is already a page of dockCtrl, and makes its page the active one.
+void BringPageForward(TForm& form, TRzPageControl& dockCtrl) {
+  if (!form.Visible()) form.SetVisible(true);
+  form.BringToFront();
+  form.SetFocus();
+  TWinControl* page = form.Parent();
+  SetPageCaption(page, form.Caption());
+  dockCtrl.SetActivePageIndex(static_cast<TRzTabSheet*>(page)->PageIndex());
+}
+
+// Undoes the opening of a new page unless committed: a window that was open
+// elsewhere goes back where it came from, floating; the page goes, with
+// whatever was built in it; and the page that was active comes back.
+class NewPageRollback {
+ public:
+  NewPageRollback(TRzPageControl& dockCtrl, TRzTabSheet& page, int previousPage, TForm* floating)
+      : dockCtrl_(dockCtrl),
+        page_(page),
+        previousPage_(previousPage),
+        floating_(floating),
+        floatingOwner_(floating ? floating->Owner() : nullptr) {}
+  NewPageRollback(const NewPageRollback&) = delete;
+  NewPageRollback& operator=(const NewPageRollback&) = delete;
+  ~NewPageRollback() {
+    if (!committed_) Undo();
+  }
+
+  // Where the window open elsewhere came from, to hand it over to the page.
+  TComponent* FloatingOwner() const noexcept { return floatingOwner_; }
+  void Commit() noexcept { committed_ = true; }
+
+ private:
+  void Undo() noexcept {
+    // The error that made the page go is the one the user is told of; a
+    // second one while undoing would only hide it.
+    try {
+      if (floating_) {
+        floating_->SetAlign(TAlign::alNone);
+        floating_->SetParent(nullptr);
+        if (floatingOwner_ && page_.IndexOfComponent(*floating_) >= 0) {
+          floatingOwner_->InsertComponent(page_.ExtractComponent(*floating_));
+        }
+      }
+      dockCtrl_.DestroyComponent(page_);
+      dockCtrl_.SetActivePageIndex(previousPage_);
+    } catch (...) {
+    }
+  }
+
+  TRzPageControl& dockCtrl_;
+  TRzTabSheet& page_;
+  const int previousPage_;
+  TForm* const floating_;
+  TComponent* const floatingOwner_;
+  bool committed_ = false;
+};
+
+// Fills a new page: with the window open elsewhere (the page becomes its
+// owner), or else with a new window of FormClass, docked to fill the page.
+void DockIntoPage(TRzTabSheet& page, const TFormClass& FormClass, TForm* floating, TComponent* floatingOwner) {
+  TForm* form = floating;
+  if (!form) {
+    form = &FormClass.Create(page);
+  } else if (floatingOwner) {
+    page.InsertComponent(floatingOwner->ExtractComponent(*form));
+  }
+  form->ManualDock(&page, nullptr, TAlign::alNone);
+  SetPageCaption(&page, form->Caption());
+  form->Show();
+  form->SetWindowState(TWindowState::wsMaximized);
+  form->SetAlign(TAlign::alClient);
+}
+
 }  // namespace
 
 void TForm_main::ShowDockForm(const TFormClass& FormClass, TRzPageControl* dockCtrl) {
@@ -66,57 +148,23 @@ void TForm_main::ShowDockForm(const TFormClass& FormClass, TRzPageControl* dockC
   Screen->SetCursor(crHourGlass);
   const ScopeExit restoreCursor([] { Screen->SetCursor(crDefault); });
 
-  // At most one window per class: bring the open one forward.
-  TForm* floating = nullptr;
-  for (int i = 0; i < Screen->CustomFormCount(); ++i) {
-    TForm* form = Screen->CustomForms(i);
-    if (!FormClass.IsInstance(form)) continue;
-    if (!IsPageOf(form->Parent(), dockCtrl)) {
-      // Open, but not in a page of this control: it gets a new page below.
-      floating = form;
-      break;
-    }
-    if (!form->Visible()) form->SetVisible(true);
-    form->BringToFront();
-    form->SetFocus();
-    TWinControl* page = form->Parent();
-    SetPageCaption(page, form->Caption());
-    dockCtrl->SetActivePageIndex(static_cast<TRzTabSheet*>(page)->PageIndex());
+  // At most one window per class: bring the open one forward. One that is
+  // open, but not in a page of this control, gets a new page below.
+  TForm* open = FindOpenForm(FormClass);
+  if (open && IsPageOf(open->Parent(), dockCtrl)) {
+    BringPageForward(*open, *dockCtrl);
     return;
   }
 
+  // The new page is active before its window is built.
   const int previousPage = dockCtrl->ActivePageIndex();
   TRzTabSheet& page = Make<TRzTabSheet>(*dockCtrl);
   page.SetPageControl(dockCtrl);
   dockCtrl->SetActivePageIndex(page.PageIndex());
 
-  // A window that cannot be built or docked leaves no empty page behind: the
-  // page goes, the page that was active comes back, and the error goes on to
-  // the default handler, which shows it.
-  TComponent* floatingOwner = floating ? floating->Owner() : nullptr;
-  try {
-    TForm* form = floating;
-    if (!form) {
-      form = &FormClass.Create(page);
-    } else if (floatingOwner) {
-      page.InsertComponent(floatingOwner->ExtractComponent(*form));
-    }
-    form->ManualDock(&page, nullptr, TAlign::alNone);
-    SetPageCaption(&page, form->Caption());
-    form->Show();
-    form->SetWindowState(TWindowState::wsMaximized);
-    form->SetAlign(TAlign::alClient);
-  } catch (...) {
-    if (floating) {
-      // The window that was already open survives, back where it came from.
-      floating->SetAlign(TAlign::alNone);
-      floating->SetParent(nullptr);
-      if (floatingOwner && page.IndexOfComponent(*floating) >= 0) {
-        floatingOwner->InsertComponent(page.ExtractComponent(*floating));
-      }
-    }
-    dockCtrl->DestroyComponent(page);
-    dockCtrl->SetActivePageIndex(previousPage);
-    throw;
-  }
+  // A window that cannot be built or docked leaves no empty page behind, and
+  // the error goes on to the default handler, which shows it.
+  NewPageRollback rollback(*dockCtrl, page, previousPage, open);
+  DockIntoPage(page, FormClass, open, rollback.FloatingOwner());
+  rollback.Commit();
 }
