@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "ScopeExit.h"
 
 namespace forms {
 namespace {
@@ -62,42 +63,36 @@ TModalResult TForm::ShowModal() {
   TModalResult result = mrCancel;
   {
     DisabledWindows disabled(self);
-    try {
-      Show();
-      while (true) {
-        // A handler may have destroyed the form while the loop ran.
-        if (!watch.Alive() || !IsWindow(self)) break;
-        if (modalResult_ != mrNone) {
-          result = modalResult_;
-          break;
-        }
-        MSG msg;
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-          // The application is ending: end the dialog and let the outer loop see the quit too.
-          PostQuitMessage(static_cast<int>(msg.wParam));
-          break;
-        }
-        if (got == -1) break;
-        Application->ProcessMessage(msg);
-      }
-    } catch (...) {
+    // However the loop ends, the others are enabled before the form hides,
+    // so that activation goes back to the opener.
+    const ScopeExit end([&] {
       disabled.Restore();
       if (watch.Alive()) {
         modal_ = false;
-        if (IsWindow(self)) SetVisible(false);
+        if (IsWindow(self)) Hide();
       }
-      throw;
+    });
+    Show();
+    while (true) {
+      // A handler may have destroyed the form while the loop ran.
+      if (!watch.Alive() || !IsWindow(self)) break;
+      if (modalResult_ != mrNone) {
+        result = modalResult_;
+        break;
+      }
+      MSG msg;
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got == 0) {
+        // The application is ending: end the dialog and let the outer loop see the quit too.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      if (got == -1) break;
+      Application->ProcessMessage(msg);
     }
-    // Enable the others before hiding, so that activation goes back to the opener.
-    disabled.Restore();
-    if (watch.Alive() && IsWindow(self)) Hide();
   }
   if (focus && IsWindow(focus)) ::SetFocus(focus);
-  if (watch.Alive()) {
-    modal_ = false;
-    modalResult_ = result;
-  }
+  if (watch.Alive()) modalResult_ = result;
   return result;
 }
 
