@@ -3,7 +3,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "Exceptions.h"
 
@@ -35,10 +37,12 @@ TWinControl* ControlFor(HWND window) {
   return nullptr;
 }
 
-bool Broadcast(TWinControl& control, const KeyPress& key) {
-  if (control.DialogKey(key)) return true;
+// Offers a key to a control and everything inside it, except the controls
+// that have been asked already.
+bool Broadcast(TWinControl& control, const KeyPress& key, const std::vector<TWinControl*>& asked) {
+  if (std::find(asked.begin(), asked.end(), &control) == asked.end() && control.DialogKey(key)) return true;
   for (int i = 0; i < control.ControlCount(); ++i) {
-    if (Broadcast(*control.Controls(i), key)) return true;
+    if (Broadcast(*control.Controls(i), key, asked)) return true;
   }
   return false;
 }
@@ -58,7 +62,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  // Screen readers reach the tab strips through COM.
+  // Accessibility objects that controls hand to screen readers are COM objects.
   if (!comInitialized_) comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
 
@@ -77,18 +81,6 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   terminated_ = true;
   PostQuitMessage(0);
-}
-
-void TApplication::ProcessMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // Leave it for the loop that owns the quit.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    ProcessMessage(msg);
-  }
 }
 
 void TApplication::ProcessMessage(MSG& msg) {
@@ -111,12 +103,12 @@ bool TApplication::HandleKey(const MSG& msg) {
   if (!target) return false;
   const KeyPress key{static_cast<UINT>(msg.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
                      msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
-  TWinControl* root = target;
+  std::vector<TWinControl*> asked;
   for (TWinControl* c = target; c; c = c->Parent()) {
     if (c->DialogKey(key)) return true;
-    root = c;
+    asked.push_back(c);
   }
-  return Broadcast(*root, key);
+  return Broadcast(*asked.back(), key, asked);
 }
 
 void TApplication::HandleException(const std::exception_ptr& error) noexcept {

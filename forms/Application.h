@@ -29,9 +29,8 @@ class TApplication : public TComponent {
   bool MainFormOnTaskBar() const noexcept { return mainFormOnTaskBar_; }
   void SetMainFormOnTaskBar(bool value) noexcept { mainFormOnTaskBar_ = value; }
 
-  // The title of error boxes; the executable's name without extension unless set.
+  // The title of error boxes: the executable's name without extension.
   const std::wstring& Title() const noexcept { return title_; }
-  void SetTitle(std::wstring title) { title_ = std::move(title); }
 
   TForm* MainForm() const noexcept { return mainForm_; }
 
@@ -47,10 +46,7 @@ class TApplication : public TComponent {
   void Run();
   // Ends Run (and any modal loop running inside it).
   void Terminate();
-  bool Terminated() const noexcept { return terminated_; }
 
-  // Handles every message waiting in the queue, then returns.
-  void ProcessMessages();
   // Handles one message that a loop took from the queue: key handling first,
   // then translation and dispatch. Nothing it calls lets an exception out.
   void ProcessMessage(MSG& msg);
