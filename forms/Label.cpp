@@ -8,7 +8,6 @@ namespace forms {
 namespace {
 
 void DescribeLabel(PropertyTable& table) {
-  table.Add<TLabel>(L"Caption", [](TLabel& l, const LayoutValue& v) { l.SetLabelCaption(ReadText(v)); });
   table.Add<TLabel>(L"AutoSize", [](TLabel& l, const LayoutValue& v) { l.SetAutoSize(ReadBool(v)); });
 }
 
@@ -34,10 +33,7 @@ void TLabel::SetAutoSize(bool value) {
   AdjustSize();
 }
 
-void TLabel::SetLabelCaption(std::wstring_view caption) {
-  SetCaption(caption);
-  AdjustSize();
-}
+void TLabel::CaptionChanged() { AdjustSize(); }
 
 void TLabel::FontChanged() {
   TWinControl::FontChanged();

@@ -14,14 +14,13 @@ class TLabel : public TWinControl {
 
   bool AutoSize() const noexcept { return autoSize_; }
   void SetAutoSize(bool value);
-  // Sets the caption and, with AutoSize, the size.
-  void SetLabelCaption(std::wstring_view caption);
 
   void Loaded() override;
 
  protected:
   void CreateParams(WindowParams& params) override;
   void FontChanged() override;
+  void CaptionChanged() override;
 
  private:
   void AdjustSize();
