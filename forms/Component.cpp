@@ -40,11 +40,6 @@ void TComponent::SetName(std::wstring name) {
   name_ = std::move(name);
 }
 
-TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount()) throw Exception(L"Component index out of range");
-  return components_[static_cast<size_t>(index)].get();
-}
-
 TComponent* TComponent::FindComponent(std::wstring_view name) const {
   if (name.empty()) return nullptr;
   for (const auto& c : components_) {

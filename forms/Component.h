@@ -91,7 +91,6 @@ class TComponent : public TObject {
 
   TComponent* Owner() const noexcept { return owner_; }
   int ComponentCount() const noexcept { return static_cast<int>(components_.size()); }
-  TComponent* Components(int index) const;
   TComponent* FindComponent(std::wstring_view name) const;
   // Position of an owned component in the owned list, or -1.
   int IndexOfComponent(const TComponent& component) const noexcept;

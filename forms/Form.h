@@ -48,8 +48,6 @@ class TForm : public TWinControl {
 
   // Moves the form into `site` as a child without frame or title bar.
   void ManualDock(TWinControl* site, TWinControl* dropControl = nullptr, TAlign side = TAlign::alNone);
-  // The control the form is docked in, or null while it floats.
-  TWinControl* HostDockSite() const noexcept { return Parent(); }
   void SetParent(TWinControl* parent) override;
 
   // Raises EInvalidOperation "Cannot focus a disabled or invisible window"

@@ -21,7 +21,6 @@ class TFormClass {
     return TFormClass(T::StaticClass);
   }
 
-  const ClassInfo& Type() const noexcept { return *type_; }
   std::wstring_view ClassName() const noexcept { return type_->name; }
 
   // A new instance owned by `owner`. If building it fails, the owner is left as it was.

@@ -81,7 +81,6 @@ class PaintScope {
   PaintScope& operator=(const PaintScope&) = delete;
   ~PaintScope() { EndPaint(window_, &paint_); }
   HDC Dc() const noexcept { return dc_; }
-  const RECT& Dirty() const noexcept { return paint_.rcPaint; }
 
  private:
   HWND window_;
