@@ -312,22 +312,7 @@ void TForm::WndProc(Message& message) {
       Close();
       return;
     case WM_ACTIVATE:
-      if (!TopLevel()) break;
-      if (LOWORD(message.wParam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        if (focus && IsChild(Handle(), focus)) savedFocus_ = focus;
-        break;
-      }
-      if (HIWORD(message.wParam) == 0) {
-        // Give the focus back to the control that had it, as dialogs do.
-        if (savedFocus_ && IsWindow(savedFocus_) && IsChild(Handle(), savedFocus_) && IsWindowVisible(savedFocus_) &&
-            IsWindowEnabled(savedFocus_)) {
-          ::SetFocus(savedFocus_);
-        } else {
-          FocusContent();
-        }
-        return;
-      }
+      if (OnActivate(LOWORD(message.wParam) != WA_INACTIVE, HIWORD(message.wParam) != 0)) return;
       break;
     case WM_QUERYENDSESSION:
       // Nothing is ever unsaved: the session may end.
@@ -337,19 +322,39 @@ void TForm::WndProc(Message& message) {
       if (message.wParam && Application->MainForm() == this) Application->Terminate();
       return;
     case WM_DPICHANGED:
-      if (TopLevel()) {
-        const RECT suggested = *reinterpret_cast<const RECT*>(message.lParam);
-        ScaleForDpi(HIWORD(message.wParam));
-        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        LoadIcons();
-        return;
-      }
+      if (OnDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;
       break;
     default:
       break;
   }
   TWinControl::WndProc(message);
+}
+
+bool TForm::OnActivate(bool active, bool minimized) {
+  if (!TopLevel()) return false;
+  if (!active) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(Handle(), focus)) savedFocus_ = focus;
+    return false;
+  }
+  if (minimized) return false;
+  // Give the focus back to the control that had it, as dialogs do.
+  if (savedFocus_ && IsWindow(savedFocus_) && IsChild(Handle(), savedFocus_) && IsWindowVisible(savedFocus_) &&
+      IsWindowEnabled(savedFocus_)) {
+    ::SetFocus(savedFocus_);
+  } else {
+    FocusContent();
+  }
+  return true;
+}
+
+bool TForm::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (!TopLevel()) return false;
+  ScaleForDpi(dpi);
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  LoadIcons();
+  return true;
 }
 
 // --- ownership ------------------------------------------------------------------------

@@ -82,6 +82,9 @@ class TForm : public TWinControl {
   bool TopLevel() const noexcept { return Parent() == nullptr; }
   void ChangeFrame(bool child);
   void PlaceForShow();
+  // Message handlers; each returns true when it handled the message fully.
+  bool OnActivate(bool active, bool minimized);
+  bool OnDpiChanged(int dpi, const RECT& suggested);
   void LoadIcons();
 
   SIZE FrameSize() const;
