@@ -65,8 +65,14 @@ void PressKey(UINT key, bool ctrl = false, bool shift = false,
 void TypeText(const std::wstring& text, std::source_location at = std::source_location::current());
 
 // While it lives, calls `prepare` with every form whose window is being
-// created, before its layout loads and before it shows: a way for a test to
-// reach, say, a dialog that a handler builds and shows by itself.
+// created. A form loads its layout as it is constructed, and makes its window
+// only when first needed (usually as it shows), so `prepare` sees the form
+// with its layout loaded, before the window exists and before it shows: a
+// way for a test to reach, say, a dialog that a handler builds and shows by
+// itself, and to change what its layout set. Strictly, each window this
+// thread makes calls `prepare` with the first form on the screen's list that
+// has no window yet, so a test that uses the hook keeps at most one form
+// without a window while it lives.
 class FormCreationHook {
  public:
   explicit FormCreationHook(std::function<void(forms::TForm&)> prepare);
