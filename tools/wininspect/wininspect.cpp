@@ -16,10 +16,16 @@
 //                  works where system cursors are shared between processes
 //                  (Windows, not Wine).
 //   pid NAME       {"pids": [...]}: processes whose executable is NAME(.exe)
+//   send HWND MSG WPARAM LPARAM
+//                  {"result": N}: SendMessage with a time limit, N being
+//                  what the window answered
+//   post HWND MSG WPARAM LPARAM
+//                  {"posted": true}: PostMessage
 //   quit           {"ok": true}, then exit (end of input exits too)
 //
 // Anything else, or a failure, is answered with {"error": "..."}. Window
-// handles are plain numbers; HWND arguments may also be 0x-prefixed hex.
+// handles are plain numbers; HWND, MSG, WPARAM and LPARAM arguments and the
+// PID may also be 0x-prefixed hex.
 //
 // Given a command on its command line ("wininspect windows 42") it answers
 // that one and exits: 0 on an answer, 1 on an error line.
