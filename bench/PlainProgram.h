@@ -57,4 +57,10 @@ class PlainProgram {
   HWND shown_ = nullptr;  // the page on show
 };
 
+// Handles every waiting message as the plain peer's own loop does: translated
+// and dispatched, with no key handling of tabdock's kind in between. Both the
+// peer as a program of its own and the bench's side of it use this one loop,
+// so that what the bench counts is what the program does.
+void PumpMessages();
+
 }  // namespace bench

@@ -8,7 +8,7 @@ namespace {
 
 class PlainSide : public Side {
  public:
-  PlainSide() : program_(GetModuleHandleW(nullptr)) { Pump(); }
+  PlainSide() : program_(GetModuleHandleW(nullptr)) { PumpMessages(); }
 
   const char* Name() const override { return "plain"; }
   HWND MainWindow() override { return program_.MainWindow(); }
@@ -18,13 +18,7 @@ class PlainSide : public Side {
   int PageCount() override { return program_.TabCount(); }
   int ActivePage() override { return program_.Selected(); }
   HWND PageWindow(int index) override { return program_.Page(index); }
-  void Pump() override {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  void Pump() override { PumpMessages(); }
 
  private:
   PlainProgram program_;

@@ -20,7 +20,7 @@ class TabdockSide : public Side {
   TabdockSide() {
     StartUp();
     Form_main->Show();
-    Pump();
+    Application->ProcessMessages();
   }
   ~TabdockSide() override {
     if (Form_main) Application->DestroyComponent(*Form_main);
@@ -44,10 +44,9 @@ class TabdockSide : public Side {
   HWND PageWindow(int index) override {
     return index >= 0 && index < Pages().PageCount() ? std::as_const(*Pages().Pages(index)).Handle() : nullptr;
   }
-  void Pump() override {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application->ProcessMessage(msg);
-  }
+  // The application's own step: the same handling the program's loop gives
+  // every message, keys included.
+  void Pump() override { Application->ProcessMessages(); }
 
  private:
   static TRzPageControl& Pages() { return *Form_main->RzPageControl1; }

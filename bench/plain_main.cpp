@@ -16,21 +16,13 @@
 
 namespace {
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 int CycleAndReport(bench::PlainProgram& program, int cycles) {
   bench::ProcessMemory after100{};
   for (int i = 1; i <= cycles; ++i) {
     program.Show(0);
-    Pump();
+    bench::PumpMessages();
     program.CloseSelected();
-    Pump();
+    bench::PumpMessages();
     if (i == 100) after100 = bench::MemoryNow();
   }
   const bench::ProcessMemory atEnd = bench::MemoryNow();

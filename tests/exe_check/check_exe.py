@@ -2,13 +2,14 @@
 """Check a built tabdock.exe from the outside, by reading its PE image.
 
 Usage:
-    python3 tests/exe_check/check_exe.py --bits 32 build/x86/tabdock.exe
-    python3 tests/exe_check/check_exe.py --bits 64 tabdock.exe \\
-        --expect-layouts DEFAULT,COMPACT
+    python3 tests/exe_check/check_exe.py --bits 32 build/win32/src/tabdock.exe
+    python3 tests/exe_check/check_exe.py --bits 64 build/win64/src/tabdock.exe \\
+        --expect-layouts TForm_main,TForm_one
 
 Each check prints one line, "PASS  name: detail" or "FAIL  name: reason",
-and the exit status is 1 if any check failed (2 if the file is not a PE
-image at all).  What is checked:
+and a last line counts them.  The exit status is 1 if any check failed (2 if
+the file cannot be read as a PE image at all).  The file is parsed here
+directly, with nothing but the standard library.  What is checked:
   * PE signature, machine (i386 / AMD64) and optional header (PE32 / PE32+)
   * Windows GUI subsystem
   * no link time stamp in the file header, so a rebuild gives the same bytes
@@ -21,8 +22,6 @@ image at all).  What is checked:
   * icon group with 256/48/32/24/16 at 32 bpp, the 256 one stored as PNG
   * version resource with ProductName "tabdock" and a FileVersion
   * with --expect-layouts, the named resources of type LAYOUT are present
---objdump PATH is accepted for the build's sake and ignored: the file is
-parsed here directly, with nothing but the standard library.
 """
 
 import argparse
@@ -514,7 +513,6 @@ def main(argv=None):
         description="Check a built tabdock executable.",
         epilog="See the top of this file for what each check means.")
     ap.add_argument("--bits", type=int, choices=(32, 64), required=True)
-    ap.add_argument("--objdump", nargs="?", help="ignored")
     ap.add_argument("--expect-layouts", default="",
                     help="comma-separated LAYOUT resource names")
     ap.add_argument("exe")

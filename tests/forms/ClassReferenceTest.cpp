@@ -43,7 +43,7 @@ TEST_F(ClassReference, BuildingThroughAReferenceLoadsThatClassesLayout) {
 }
 
 TEST_F(ClassReference, OnlyFormClassesMakeFormReferences) {
-  EXPECT_THROW(TFormClass(TButton::StaticClass), EInvalidOperation);
+  EXPECT_THROW(TFormClass{TButton::StaticClass}, EInvalidOperation);
 }
 
 }  // namespace

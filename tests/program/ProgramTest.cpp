@@ -2,6 +2,9 @@
 
 namespace program_test {
 
+using testing_support::Centre;
+using testing_support::ClickAt;
+
 const ClassInfo TMissingLayoutForm::StaticClass{L"TMissingLayoutForm", &TForm::StaticClass,
                                                 &ClassInfo::ConstructWith<TMissingLayoutForm>, nullptr};
 const ClassInfo TFailingDockForm::StaticClass{L"TFailingDockForm", &TForm::StaticClass,
@@ -54,20 +57,6 @@ std::vector<std::wstring> ProgramTest::Windows() const {
   }
   return windows;
 }
-
-namespace {
-
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-void ClickAt(const TTabStrip& strip, POINT p) {
-  const HWND window = strip.Handle();
-  SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-  if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-  testing_support::Pump();
-}
-
-}  // namespace
 
 void ProgramTest::ClickTab(int index) const {
   ClickAt(Strip(), Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption));

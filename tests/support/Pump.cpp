@@ -11,17 +11,10 @@
 
 namespace testing_support {
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // A test that ends the application reads the quit itself; keep it.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    forms::Application->ProcessMessage(msg);
-  }
-}
+// The application's own loop step, so that tests see messages handled just
+// as the program handles them. It leaves a quit in the queue: a test that
+// ends the application reads the quit itself.
+void Pump() { forms::Application->ProcessMessages(); }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeoutMilliseconds);
@@ -146,7 +139,8 @@ void Click(HWND window, std::source_location at) {
   if (!TakesInput(window)) return InputFailure(at, "the click cannot arrive: the window is hidden or disabled");
   RECT rect;
   GetClientRect(window, &rect);
-  const LPARAM centre = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+  const POINT point = Centre(rect);
+  const LPARAM centre = MAKELPARAM(point.x, point.y);
   SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
   if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, centre);
   Pump();
@@ -155,6 +149,28 @@ void Click(HWND window, std::source_location at) {
 void Click(const forms::TWinControl& control, std::source_location at) {
   if (!control.HandleAllocated()) return InputFailure(at, "the click cannot arrive: the control has no window");
   Click(control.Handle(), at);
+}
+
+void Press(const forms::TWinControl& control, POINT down, POINT up, MouseButton button, std::source_location at) {
+  const HWND window = control.HandleAllocated() ? control.Handle() : nullptr;
+  if (!window || !TakesInput(window)) {
+    return InputFailure(at, "the press cannot arrive: the control is hidden, disabled or has no window");
+  }
+  const bool middle = button == MouseButton::Middle;
+  const UINT downMessage = middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+  const UINT upMessage = middle ? WM_MBUTTONUP : WM_LBUTTONUP;
+  const WPARAM held = middle ? MK_MBUTTON : MK_LBUTTON;
+  // Any of these messages may close what holds the window, so each later one
+  // goes only to a window that still exists.
+  SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
+  SendMessageW(window, downMessage, held, MAKELPARAM(down.x, down.y));
+  if (IsWindow(window)) SendMessageW(window, WM_MOUSEMOVE, held, MAKELPARAM(up.x, up.y));
+  if (IsWindow(window)) SendMessageW(window, upMessage, 0, MAKELPARAM(up.x, up.y));
+  Pump();
+}
+
+void ClickAt(const forms::TWinControl& control, POINT point, std::source_location at) {
+  Press(control, point, point, MouseButton::Left, at);
 }
 
 void ClickRefused(const forms::TWinControl& control, std::source_location at) {

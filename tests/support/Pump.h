@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/Form.h"
+#include "tests/support/Geometry.h"
 
 namespace testing_support {
 
@@ -41,6 +42,16 @@ forms::TForm* ModalForm();
 // window, as a click there would.
 void Click(HWND window, std::source_location at = std::source_location::current());
 void Click(const forms::TWinControl& control, std::source_location at = std::source_location::current());
+// Real mouse messages at points of a control's client area, for controls
+// that act on where they are pressed: the pointer moves to `down`, the button
+// goes down there, the pointer moves to `up` with the button held, and the
+// button comes up there. Pressing on one spot and releasing on another tests
+// what a control does when the user changes his mind.
+enum class MouseButton { Left, Middle };
+void Press(const forms::TWinControl& control, POINT down, POINT up, MouseButton button = MouseButton::Left,
+           std::source_location at = std::source_location::current());
+// A press and release at one point.
+void ClickAt(const forms::TWinControl& control, POINT point, std::source_location at = std::source_location::current());
 // For a click that must not arrive: fails unless the window (or a parent) is
 // hidden or disabled, so that a real click there would go nowhere.
 void ClickRefused(const forms::TWinControl& control, std::source_location at = std::source_location::current());
@@ -54,8 +65,14 @@ void PressKey(UINT key, bool ctrl = false, bool shift = false,
 void TypeText(const std::wstring& text, std::source_location at = std::source_location::current());
 
 // While it lives, calls `prepare` with every form whose window is being
-// created, before its layout loads and before it shows: a way for a test to
-// reach, say, a dialog that a handler builds and shows by itself.
+// created. A form loads its layout as it is constructed, and makes its window
+// only when first needed (usually as it shows), so `prepare` sees the form
+// with its layout loaded, before the window exists and before it shows: a
+// way for a test to reach, say, a dialog that a handler builds and shows by
+// itself, and to change what its layout set. Strictly, each window this
+// thread makes calls `prepare` with the first form on the screen's list that
+// has no window yet, so a test that uses the hook keeps at most one form
+// without a window while it lives.
 class FormCreationHook {
  public:
   explicit FormCreationHook(std::function<void(forms::TForm&)> prepare);

@@ -7,6 +7,11 @@
 #include <cstddef>
 #include <new>
 
+// Definitions in a header on purpose: the standard forbids declaring a
+// replacement operator new or delete inline, and each executable includes
+// this header exactly once, so there is nothing to violate the one-definition
+// rule with.
+// NOLINTBEGIN(misc-definitions-in-headers)
 void* operator new(std::size_t size) {
   if (void* p = AllocateBlock(size)) return p;
   throw std::bad_alloc();
@@ -23,3 +28,4 @@ void operator delete(void* p, std::size_t) noexcept { ReleaseBlock(p); }
 void operator delete[](void* p, std::size_t) noexcept { ReleaseBlock(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { ReleaseBlock(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { ReleaseBlock(p); }
+// NOLINTEND(misc-definitions-in-headers)

@@ -16,22 +16,13 @@
 namespace tabs_test {
 namespace {
 
+using testing_support::Centre;
+using testing_support::ClickAt;
 using testing_support::CountThreadWindows;
-using testing_support::Pump;
+using testing_support::MouseButton;
+using testing_support::Press;
 using testing_support::PressKey;
-
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-// A real click on the strip: press at one point, release at another.
-void Press(TTabStrip& strip, POINT down, POINT up, UINT downMsg = WM_LBUTTONDOWN, UINT upMsg = WM_LBUTTONUP) {
-  const HWND window = strip.Handle();
-  SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(down.x, down.y));
-  SendMessageW(window, downMsg, downMsg == WM_MBUTTONDOWN ? MK_MBUTTON : MK_LBUTTON, MAKELPARAM(down.x, down.y));
-  if (IsWindow(window)) SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(up.x, up.y));
-  if (IsWindow(window)) SendMessageW(window, upMsg, 0, MAKELPARAM(up.x, up.y));
-  Pump();
-}
-void Click(TTabStrip& strip, POINT at) { Press(strip, at, at); }
+using testing_support::Pump;
 
 class PageControlTest : public ::testing::Test {
  protected:
@@ -115,7 +106,7 @@ TEST_P(PageClosing, ThroughEitherButtonFollowsTheRule) {
       TearDown();
       continue;
     }
-    Click(Strip(), Centre(onTab ? layout.activeClose : layout.rowClose));
+    ClickAt(Strip(), Centre(onTab ? layout.activeClose : layout.rowClose));
     EXPECT_EQ(form->closeQueries, c.active >= 0 ? 1 : 0);
     EXPECT_EQ(Captions(), c.pagesAfter);
     EXPECT_EQ(form->Pages->ActivePageIndex(), c.activeAfter);
@@ -135,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PageControlTest, AClosedPageTakesItsContentAlong) {
   form->Pages->SetActivePageIndex(1);
   const HWND edit = form->Edit1->Handle();
-  Click(Strip(), Centre(Layout().rowClose));
+  ClickAt(Strip(), Centre(Layout().rowClose));
   EXPECT_FALSE(IsWindow(edit));
   EXPECT_EQ(form->Page1, nullptr) << "the form's field forgets the page";
   EXPECT_EQ(form->Edit1, nullptr);
@@ -185,24 +176,24 @@ TEST_F(PageControlTest, AMiddleClickActivatesThenClosesThroughTheRule) {
   form->allowClose = [](int active) { return active > 0; };
   const StripLayout layout = Layout();
   // Released over another tab: nothing happens.
-  Press(Strip(), Centre(layout.tabs[1].caption), Centre(layout.tabs[2].caption), WM_MBUTTONDOWN, WM_MBUTTONUP);
+  Press(Strip(), Centre(layout.tabs[1].caption), Centre(layout.tabs[2].caption), MouseButton::Middle);
   EXPECT_EQ(form->Pages->PageCount(), 3);
   EXPECT_EQ(form->closeQueries, 0);
-  Press(Strip(), Centre(layout.tabs[1].caption), Centre(layout.tabs[1].caption), WM_MBUTTONDOWN, WM_MBUTTONUP);
+  Press(Strip(), Centre(layout.tabs[1].caption), Centre(layout.tabs[1].caption), MouseButton::Middle);
   EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"Two"}));
   EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
   // The first page is refused by the rule, even by the middle button.
-  Press(Strip(), Centre(Layout().tabs[0].caption), Centre(Layout().tabs[0].caption), WM_MBUTTONDOWN, WM_MBUTTONUP);
+  Press(Strip(), Centre(Layout().tabs[0].caption), Centre(Layout().tabs[0].caption), MouseButton::Middle);
   EXPECT_EQ(form->Pages->PageCount(), 2);
 }
 
 TEST_F(PageControlTest, ClickingATabActivatesItAndTheFocusGoesWhereItWas) {
   form->Pages->SetActivePageIndex(1);
   form->Edit2->SetFocus();
-  Click(Strip(), Centre(Layout().tabs[2].caption));
+  ClickAt(Strip(), Centre(Layout().tabs[2].caption));
   EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
   EXPECT_EQ(GetFocus(), Strip().Handle()) << "an empty page leaves the focus on the tabs";
-  Click(Strip(), Centre(Layout().tabs[1].caption));
+  ClickAt(Strip(), Centre(Layout().tabs[1].caption));
   EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
   EXPECT_EQ(GetFocus(), form->Edit2->Handle()) << "back to the control that had it";
 }
@@ -269,9 +260,9 @@ TEST_F(PageControlTest, TheActiveTabIsScrolledIntoViewAndTheArrowsScroll) {
   EXPECT_TRUE(layout.hasActiveClose);
   const int first = Strip().FirstVisible();
   EXPECT_GT(first, 0);
-  Click(Strip(), Centre(layout.scrollLeft));
+  ClickAt(Strip(), Centre(layout.scrollLeft));
   EXPECT_EQ(Strip().FirstVisible(), first - 1);
-  Click(Strip(), Centre(Layout().scrollRight));
+  ClickAt(Strip(), Centre(Layout().scrollRight));
   EXPECT_EQ(Strip().FirstVisible(), first);
   form->Pages->SetActivePageIndex(0);
   EXPECT_EQ(Strip().FirstVisible(), 0);
@@ -348,7 +339,7 @@ TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
     Make<TEdit>(page).SetParent(&page);
     form->Pages->SetActivePageIndex(page.PageIndex());
     UpdateWindow(form->Handle());
-    Click(Strip(), Centre(Layout().rowClose));
+    ClickAt(Strip(), Centre(Layout().rowClose));
   }
   EXPECT_EQ(form->Pages->PageCount(), 3);
   EXPECT_EQ(GdiCounter::Live(), gdiBefore);

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "tabs/TabStripGeometry.h"
+#include "tests/support/Geometry.h"
 
 namespace tabs_test {
 namespace {
 
 using namespace tabs;
+using testing_support::Centre;
 
 const StripMetrics kMetrics = StripMetrics::ForDpi(96, 26);
 
@@ -25,8 +27,6 @@ bool Contains(const RECT& outer, const RECT& inner) {
   return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
          inner.bottom <= outer.bottom;
 }
-
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 StripState State(std::vector<int> captions, int width, int active, int first = 0) {
   StripState s;

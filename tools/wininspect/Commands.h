@@ -1,0 +1,29 @@
+#pragma once
+// The inspector's commands. Each takes the rest of its line, answers with one
+// line of JSON, and reports a failure as an ErrorLine instead of throwing.
+
+#include <windows.h>
+
+#include <string>
+
+namespace wininspect {
+
+// windows [PID]: top-level windows in Z order, each with its child windows.
+std::string WindowsCommand(const std::string& argument);
+// focus: the foreground window and what its thread says of its focus.
+std::string FocusCommand();
+// send|post HWND MSG WPARAM LPARAM: a message to another process's window.
+std::string MessageCommand(const std::string& verb, const std::string& argument);
+// acc HWND: the accessibility tree of a window's client object.
+std::string AccCommand(const std::string& argument);
+// cursor: the pointer, its position and its shape.
+std::string CursorCommand();
+// pid NAME: the processes whose executable is NAME, with or without ".exe".
+std::string PidCommand(const std::string& argument);
+
+// How long a window may take to answer a message, in milliseconds: `base`,
+// times TABDOCK_TIMEOUT_SCALE where the programs under test run slower (as
+// they do under full-system emulation).
+UINT MessageTimeout(UINT base = 1000);
+
+}  // namespace wininspect
