@@ -47,6 +47,8 @@ class TApplication : public TComponent {
   // Ends Run (and any modal loop running inside it).
   void Terminate();
 
+  // Handles every message waiting in the queue, then returns.
+  void ProcessMessages();
   // Handles one message that a loop took from the queue: key handling first,
   // then translation and dispatch. Nothing it calls lets an exception out.
   void ProcessMessage(MSG& msg);
