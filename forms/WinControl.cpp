@@ -638,7 +638,11 @@ bool TWinControl::WindowsBelowGoWithIt() const noexcept {
   return true;
 }
 
-void TWinControl::BeforeDestruction() noexcept {
+// The throws clang-tidy sees below cannot happen here: a child goes to its
+// owner only while the owner holds it, and letting a child go never puts a
+// control inside itself. What remains is running out of memory, which ends
+// the program either way.
+void TWinControl::BeforeDestruction() noexcept {  // NOLINT(bugprone-exception-escape)
   Teardown();
   // One DestroyWindow takes the whole tree of windows with it. Taken one by
   // one from the bottom, every visible window would first be hidden, its

@@ -204,7 +204,7 @@ class TWinControl : public TComponent {
   //  4. children that others own are destroyed by their owners, children
   //     nobody owns are let go;
   //  5. the control leaves its parent, and its window (if still there) goes.
-  void BeforeDestruction() noexcept final;
+  void BeforeDestruction() noexcept final;  // NOLINT(bugprone-exception-escape): see the definition
   // Step 1 above.
   virtual void Teardown() noexcept {}
   // True when no window inside this control outlives it.
