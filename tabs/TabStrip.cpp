@@ -256,7 +256,87 @@ void TTabStrip::PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, Hit
 
 // --- input -----------------------------------------------------------------------------------
 
-void TTabStrip::OnButtonUp(POINT point, Hit pressed) {
+// Each message the strip handles has a handler of its own; everything else,
+// and what a handler passes on, goes to the base class.
+void TTabStrip::WndProc(Message& message) {
+  switch (message.msg) {
+    case WM_PAINT: Paint(); return;
+    case WM_ERASEBKGND: message.result = 1; return;
+    case WM_SIZE: OnSize(message); return;
+    case WM_MOUSEMOVE: OnMouseMove(PointOf(message)); return;
+    case WM_MOUSELEAVE: OnMouseLeave(); return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: OnLeftButtonDown(PointOf(message)); return;
+    case WM_LBUTTONUP: OnLeftButtonUp(PointOf(message)); return;
+    case WM_MBUTTONDOWN: OnMiddleButtonDown(PointOf(message)); return;
+    case WM_MBUTTONUP: OnMiddleButtonUp(PointOf(message)); return;
+    case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(message.lParam)); break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: Invalidate(); break;
+    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(message.wParam)); return;
+    case WM_GETDLGCODE: message.result = DLGC_WANTARROWS; return;
+    case WM_GETOBJECT:
+      if (OnGetObject(message)) return;
+      break;
+    case kAccessibleAction: PerformAccessibleAction(*this, static_cast<long>(message.wParam)); return;
+    default: break;
+  }
+  TWinControl::WndProc(message);
+}
+
+POINT TTabStrip::PointOf(const Message& message) noexcept {
+  return {GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+}
+
+void TTabStrip::OnSize(Message& message) {
+  DefaultHandler(message);
+  Changed();
+}
+
+void TTabStrip::OnMouseMove(POINT point) {
+  if (!tracking_) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+    tracking_ = TrackMouseEvent(&track) != FALSE;
+  }
+  SetHover(HitTest(Metrics(), Layout(), point));
+}
+
+void TTabStrip::OnMouseLeave() {
+  tracking_ = false;
+  SetHover({});
+}
+
+// A tab activates as soon as it is pressed; the buttons act on release, so the
+// press only marks them (and the arrows scroll at once, a step per press).
+void TTabStrip::OnLeftButtonDown(POINT point) {
+  const Hit hit = HitTest(Metrics(), Layout(), point);
+  switch (hit.kind) {
+    case HitKind::Tab:
+      control_.SetActivePageIndex(hit.index);
+      return;
+    case HitKind::ScrollLeft:
+      ScrollTo(firstVisible_ - 1);
+      break;
+    case HitKind::ScrollRight:
+      ScrollTo(firstVisible_ + 1);
+      break;
+    case HitKind::ActiveClose:
+    case HitKind::RowClose:
+      break;
+    case HitKind::None:
+      return;
+  }
+  pressed_ = hit;
+  SetCapture(Handle());
+  Invalidate();
+}
+
+void TTabStrip::OnLeftButtonUp(POINT point) {
+  const Hit pressed = pressed_;
+  if (pressed.kind == HitKind::None) return;
+  pressed_ = {};
+  ReleaseCaptureUnlessHeld();
+  Invalidate();
   const Hit released = HitTest(Metrics(), Layout(), point);
   // A close button acts when the button is released over it, as Windows buttons do.
   if (released.kind == pressed.kind &&
@@ -265,7 +345,45 @@ void TTabStrip::OnButtonUp(POINT point, Hit pressed) {
   }
 }
 
-void TTabStrip::OnKey(UINT key) {
+// The middle button closes the tab it is pressed and released on; the close
+// glyph of the active tab counts as part of its tab.
+void TTabStrip::OnMiddleButtonDown(POINT point) {
+  const Hit hit = HitTest(Metrics(), Layout(), point);
+  if (hit.kind != HitKind::Tab && hit.kind != HitKind::ActiveClose) return;
+  middlePressedTab_ = hit.index;
+  SetCapture(Handle());
+}
+
+void TTabStrip::OnMiddleButtonUp(POINT point) {
+  const int pressedTab = middlePressedTab_;
+  if (pressedTab < 0) return;
+  middlePressedTab_ = -1;
+  ReleaseCaptureUnlessHeld();
+  const Hit hit = HitTest(Metrics(), Layout(), point);
+  if ((hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) && hit.index == pressedTab) {
+    // A middle click closes the tab under it, through the same rule as the buttons.
+    TRzPageControl& control = control_;
+    const LifeWatch watch = control.Watch();
+    control.SetActivePageIndex(pressedTab);
+    if (watch.Alive()) control.CloseActivePage();
+  }
+}
+
+// Another window took the mouse: whatever button was held here is let go
+// without acting.
+void TTabStrip::OnCaptureChanged(HWND newCapture) {
+  if (newCapture == Handle() || (pressed_.kind == HitKind::None && middlePressedTab_ < 0)) return;
+  pressed_ = {};
+  middlePressedTab_ = -1;
+  Invalidate();
+}
+
+// The mouse stays with the strip while either button is still held on it.
+void TTabStrip::ReleaseCaptureUnlessHeld() {
+  if (pressed_.kind == HitKind::None && middlePressedTab_ < 0 && GetCapture() == Handle()) ReleaseCapture();
+}
+
+void TTabStrip::OnKeyDown(UINT key) {
   const int count = control_.PageCount();
   const int current = control_.ActivePageIndex();
   int next = current;
@@ -283,123 +401,12 @@ void TTabStrip::OnKey(UINT key) {
   }
 }
 
-void TTabStrip::WndProc(Message& message) {
-  const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
-  switch (message.msg) {
-    case WM_PAINT:
-      Paint();
-      return;
-    case WM_ERASEBKGND:
-      message.result = 1;
-      return;
-    case WM_SIZE:
-      DefaultHandler(message);
-      Changed();
-      return;
-    case WM_MOUSEMOVE:
-      if (!tracking_) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
-        tracking_ = TrackMouseEvent(&track) != FALSE;
-      }
-      SetHover(HitTest(Metrics(), Layout(), point));
-      return;
-    case WM_MOUSELEAVE:
-      tracking_ = false;
-      SetHover({});
-      return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      const Hit hit = HitTest(Metrics(), Layout(), point);
-      switch (hit.kind) {
-        case HitKind::Tab:
-          control_.SetActivePageIndex(hit.index);
-          return;
-        case HitKind::ScrollLeft:
-          ScrollTo(firstVisible_ - 1);
-          break;
-        case HitKind::ScrollRight:
-          ScrollTo(firstVisible_ + 1);
-          break;
-        case HitKind::ActiveClose:
-        case HitKind::RowClose:
-          break;
-        case HitKind::None:
-          return;
-      }
-      pressed_ = hit;
-      SetCapture(Handle());
-      Invalidate();
-      return;
-    }
-    case WM_LBUTTONUP: {
-      const Hit pressed = pressed_;
-      if (pressed.kind == HitKind::None) return;
-      pressed_ = {};
-      if (GetCapture() == Handle()) ReleaseCapture();
-      Invalidate();
-      OnButtonUp(point, pressed);
-      return;
-    }
-    case WM_MBUTTONDOWN: {
-      const Hit hit = HitTest(Metrics(), Layout(), point);
-      if (hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) {
-        pressed_ = {HitKind::Tab, hit.index};
-        middlePressed_ = true;
-        SetCapture(Handle());
-      }
-      return;
-    }
-    case WM_MBUTTONUP: {
-      if (!middlePressed_) return;
-      const int pressedTab = pressed_.index;
-      middlePressed_ = false;
-      pressed_ = {};
-      if (GetCapture() == Handle()) ReleaseCapture();
-      const Hit hit = HitTest(Metrics(), Layout(), point);
-      if ((hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) && hit.index == pressedTab) {
-        // A middle click closes the tab under it, through the same rule as the buttons.
-        TRzPageControl& control = control_;
-        const LifeWatch watch = control.Watch();
-        control.SetActivePageIndex(pressedTab);
-        if (watch.Alive()) control.CloseActivePage();
-      }
-      return;
-    }
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(message.lParam) != Handle() && (pressed_.kind != HitKind::None || middlePressed_)) {
-        pressed_ = {};
-        middlePressed_ = false;
-        Invalidate();
-      }
-      break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Invalidate();
-      break;
-    case WM_KEYDOWN:
-      OnKey(static_cast<UINT>(message.wParam));
-      return;
-    case WM_GETDLGCODE:
-      message.result = DLGC_WANTARROWS;
-      return;
-    case WM_GETOBJECT:
-      if (static_cast<LONG>(message.lParam) == OBJID_CLIENT) {
-        message.result = AccessibleObject(message.wParam, message.lParam);
-        return;
-      }
-      break;
-    case kAccessibleAction:
-      PerformAccessibleAction(*this, static_cast<long>(message.wParam));
-      return;
-    default:
-      break;
-  }
-  TWinControl::WndProc(message);
-}
-
-LRESULT TTabStrip::AccessibleObject(WPARAM flags, LPARAM) {
+// Screen readers ask for the client object; every other object is the system's.
+bool TTabStrip::OnGetObject(Message& message) {
+  if (static_cast<LONG>(message.lParam) != OBJID_CLIENT) return false;
   if (!accessible_) accessible_ = new StripAccessible(*this);
-  return LresultFromObject(__uuidof(IAccessible), flags, accessible_);
+  message.result = LresultFromObject(__uuidof(IAccessible), message.wParam, accessible_);
+  return true;
 }
 
 }  // namespace tabs

@@ -52,9 +52,19 @@ class TTabStrip : public forms::TWinControl {
   void PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, HitKind kind);
   std::vector<int> CaptionWidths() const;
   void SetHover(Hit hit);
-  void OnButtonUp(POINT point, Hit pressed);
-  void OnKey(UINT key);
-  LRESULT AccessibleObject(WPARAM flags, LPARAM objectId);
+
+  static POINT PointOf(const forms::Message& message) noexcept;
+  void OnSize(forms::Message& message);
+  void OnMouseMove(POINT point);
+  void OnMouseLeave();
+  void OnLeftButtonDown(POINT point);
+  void OnLeftButtonUp(POINT point);
+  void OnMiddleButtonDown(POINT point);
+  void OnMiddleButtonUp(POINT point);
+  void OnCaptureChanged(HWND newCapture);
+  void ReleaseCaptureUnlessHeld();
+  void OnKeyDown(UINT key);
+  bool OnGetObject(forms::Message& message);
 
   TRzPageControl& control_;
   forms::TFont boldFont_;
@@ -63,8 +73,11 @@ class TTabStrip : public forms::TWinControl {
   forms::BitmapHandle backBuffer_;
   int firstVisible_ = 0;
   Hit hover_;
+  // What the left button holds down: a close button or a scroll arrow.
   Hit pressed_;
-  bool middlePressed_ = false;
+  // The tab the middle button went down on, or -1; kept apart from the left
+  // button's, so that either button lets go without disturbing the other.
+  int middlePressedTab_ = -1;
   bool tracking_ = false;
   StripAccessible* accessible_ = nullptr;
 };

@@ -187,6 +187,26 @@ TEST_F(PageControlTest, AMiddleClickActivatesThenClosesThroughTheRule) {
   EXPECT_EQ(form->Pages->PageCount(), 2);
 }
 
+// The left and middle buttons each remember their own press: a middle click
+// made while the left button holds the row's close button leaves that press
+// to act on its release.
+TEST_F(PageControlTest, TheLeftAndMiddleButtonsKeepTheirOwnPresses) {
+  form->Pages->SetActivePageIndex(2);
+  const StripLayout layout = Layout();
+  const HWND strip = Strip().Handle();
+  const POINT row = Centre(layout.rowClose);
+  const POINT one = Centre(layout.tabs[1].caption);
+  const POINT zero = Centre(layout.tabs[0].caption);
+  SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.x, row.y));
+  SendMessageW(strip, WM_MBUTTONDOWN, MK_LBUTTON | MK_MBUTTON, MAKELPARAM(one.x, one.y));
+  SendMessageW(strip, WM_MBUTTONUP, MK_LBUTTON, MAKELPARAM(zero.x, zero.y));
+  EXPECT_EQ(Strip().PressedItem().kind, HitKind::RowClose) << "the middle button's release let go of the left's press";
+  EXPECT_EQ(GetCapture(), strip) << "the left button still holds the mouse";
+  SendMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM(row.x, row.y));
+  EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"One"}));
+  EXPECT_NE(GetCapture(), strip);
+}
+
 TEST_F(PageControlTest, ClickingATabActivatesItAndTheFocusGoesWhereItWas) {
   form->Pages->SetActivePageIndex(1);
   form->Edit2->SetFocus();
