@@ -1,5 +1,6 @@
 #include "TabStripAccessible.h"
 
+#include <new>
 #include <string>
 
 #include "PageControl.h"
@@ -12,10 +13,10 @@ using namespace forms;
 namespace {
 
 // Children: the tabs first (1 .. n), then the buttons that the strip shows.
-enum class Part { None, Self, Tab, RowClose, ScrollLeft, ScrollRight };
+enum class Element { None, Self, Tab, RowClose, ScrollLeft, ScrollRight };
 
 struct ChildRef {
-  Part part = Part::None;
+  Element element = Element::None;
   int tab = -1;
 };
 
@@ -33,36 +34,36 @@ Children ChildrenOf(const TTabStrip& strip, const StripLayout& layout) {
 ChildRef Resolve(const Children& children, const VARIANT& child) {
   if (child.vt != VT_I4) return {};
   const long id = child.lVal;
-  if (id == CHILDID_SELF) return {Part::Self};
-  if (id >= 1 && id <= children.tabs) return {Part::Tab, static_cast<int>(id - 1)};
+  if (id == CHILDID_SELF) return {Element::Self};
+  if (id >= 1 && id <= children.tabs) return {Element::Tab, static_cast<int>(id - 1)};
   long next = children.tabs + 1;
-  if (children.rowClose && id == next++) return {Part::RowClose};
-  if (children.scrolls && id == next++) return {Part::ScrollLeft};
-  if (children.scrolls && id == next) return {Part::ScrollRight};
+  if (children.rowClose && id == next++) return {Element::RowClose};
+  if (children.scrolls && id == next++) return {Element::ScrollLeft};
+  if (children.scrolls && id == next) return {Element::ScrollRight};
   return {};
 }
 
-long IdOf(const Children& children, Part part, int tab = -1) {
+long IdOf(const Children& children, Element element, int tab = -1) {
   long next = children.tabs + 1;
-  switch (part) {
-    case Part::Tab: return tab + 1;
-    case Part::RowClose: return next;
-    case Part::ScrollLeft: return next + (children.rowClose ? 1 : 0);
-    case Part::ScrollRight: return next + (children.rowClose ? 1 : 0) + 1;
+  switch (element) {
+    case Element::Tab: return tab + 1;
+    case Element::RowClose: return next;
+    case Element::ScrollLeft: return next + (children.rowClose ? 1 : 0);
+    case Element::ScrollRight: return next + (children.rowClose ? 1 : 0) + 1;
     default: return CHILDID_SELF;
   }
 }
 
 RECT RectOf(const StripLayout& layout, const ChildRef& ref, const RECT& client) {
-  switch (ref.part) {
-    case Part::Tab: {
+  switch (ref.element) {
+    case Element::Tab: {
       RECT visible{};
       IntersectRect(&visible, &layout.tabs[static_cast<size_t>(ref.tab)].rect, &layout.tabsArea);
       return visible;
     }
-    case Part::RowClose: return layout.rowClose;
-    case Part::ScrollLeft: return layout.scrollLeft;
-    case Part::ScrollRight: return layout.scrollRight;
+    case Element::RowClose: return layout.rowClose;
+    case Element::ScrollLeft: return layout.scrollLeft;
+    case Element::ScrollRight: return layout.scrollRight;
     default: return client;
   }
 }
@@ -79,13 +80,24 @@ void SetI4(VARIANT* v, long value) {
   v->lVal = value;
 }
 
-}  // namespace
+// Answers a screen reader's question about a strip that is still there, with
+// its layout and children at hand. The layout measures captions and so
+// allocates: any exception is turned into an error code here, because a C++
+// exception must not cross into the caller of a COM method.
+template <class Body>
+HRESULT Answer(const TTabStrip* strip, Body&& body) noexcept {
+  if (!strip) return CO_E_OBJNOTCONNECTED;
+  try {
+    const StripLayout layout = strip->Layout();
+    return body(layout, ChildrenOf(*strip, layout));
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
 
-// Every method runs with the strip alive (checked) and lets no exception out.
-#define ACCESSIBLE_GUARD                        \
-  if (!strip_) return CO_E_OBJNOTCONNECTED;     \
-  const StripLayout layout = strip_->Layout();  \
-  const Children children = ChildrenOf(*strip_, layout)
+}  // namespace
 
 StripAccessible::StripAccessible(TTabStrip& strip) : strip_(&strip) {
   CreateStdAccessibleObject(strip.Handle(), OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
@@ -141,9 +153,10 @@ HRESULT StripAccessible::get_accParent(IDispatch** parent) {
 
 HRESULT StripAccessible::get_accChildCount(long* count) {
   if (!count) return E_POINTER;
-  ACCESSIBLE_GUARD;
-  *count = children.Count();
-  return S_OK;
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
+    *count = children.Count();
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::get_accChild(VARIANT, IDispatch** dispatch) {
@@ -155,21 +168,18 @@ HRESULT StripAccessible::get_accChild(VARIANT, IDispatch** dispatch) {
 HRESULT StripAccessible::get_accName(VARIANT child, BSTR* name) {
   if (!name) return E_POINTER;
   *name = nullptr;
-  ACCESSIBLE_GUARD;
-  try {
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     const ChildRef ref = Resolve(children, child);
-    switch (ref.part) {
-      case Part::Self: return Text(name, L"Pages");
-      case Part::Tab: return Text(name, strip_->Control().Pages(ref.tab)->Caption());
-      case Part::RowClose: return Text(name, L"Close page");
-      case Part::ScrollLeft: return Text(name, L"Scroll tabs left");
-      case Part::ScrollRight: return Text(name, L"Scroll tabs right");
-      case Part::None: return E_INVALIDARG;
+    switch (ref.element) {
+      case Element::Self: return Text(name, L"Pages");
+      case Element::Tab: return Text(name, strip_->Control().Pages(ref.tab)->Caption());
+      case Element::RowClose: return Text(name, L"Close page");
+      case Element::ScrollLeft: return Text(name, L"Scroll tabs left");
+      case Element::ScrollRight: return Text(name, L"Scroll tabs right");
+      case Element::None: break;
     }
-  } catch (...) {
-    return E_FAIL;
-  }
-  return E_INVALIDARG;
+    return E_INVALIDARG;
+  });
 }
 
 HRESULT StripAccessible::get_accValue(VARIANT, BSTR* value) {
@@ -184,50 +194,52 @@ HRESULT StripAccessible::get_accDescription(VARIANT, BSTR* description) {
 
 HRESULT StripAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_POINTER;
-  ACCESSIBLE_GUARD;
-  const ChildRef ref = Resolve(children, child);
-  switch (ref.part) {
-    case Part::Self: SetI4(role, ROLE_SYSTEM_PAGETABLIST); return S_OK;
-    case Part::Tab: SetI4(role, ROLE_SYSTEM_PAGETAB); return S_OK;
-    case Part::RowClose:
-    case Part::ScrollLeft:
-    case Part::ScrollRight: SetI4(role, ROLE_SYSTEM_PUSHBUTTON); return S_OK;
-    case Part::None: break;
-  }
-  return E_INVALIDARG;
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
+    const ChildRef ref = Resolve(children, child);
+    switch (ref.element) {
+      case Element::Self: SetI4(role, ROLE_SYSTEM_PAGETABLIST); return S_OK;
+      case Element::Tab: SetI4(role, ROLE_SYSTEM_PAGETAB); return S_OK;
+      case Element::RowClose:
+      case Element::ScrollLeft:
+      case Element::ScrollRight: SetI4(role, ROLE_SYSTEM_PUSHBUTTON); return S_OK;
+      case Element::None: break;
+    }
+    return E_INVALIDARG;
+  });
 }
 
 HRESULT StripAccessible::get_accState(VARIANT child, VARIANT* state) {
   if (!state) return E_POINTER;
-  ACCESSIBLE_GUARD;
-  const ChildRef ref = Resolve(children, child);
-  const bool focused = strip_->Focused();
-  long flags = 0;
-  switch (ref.part) {
-    case Part::Self:
-      flags = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
-      break;
-    case Part::Tab: {
-      const TabBox& box = layout.tabs[static_cast<size_t>(ref.tab)];
-      flags = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
-      if (ref.tab == layout.active) flags |= STATE_SYSTEM_SELECTED | (focused ? STATE_SYSTEM_FOCUSED : 0);
-      if (!box.visible) flags |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
-      break;
+  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+    const ChildRef ref = Resolve(children, child);
+    const bool focused = strip_->Focused();
+    long flags = 0;
+    switch (ref.element) {
+      case Element::Self:
+        flags = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        break;
+      case Element::Tab: {
+        const TabBox& box = layout.tabs[static_cast<size_t>(ref.tab)];
+        flags = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+        if (ref.tab == layout.active) flags |= STATE_SYSTEM_SELECTED | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        if (!box.visible) flags |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+        break;
+      }
+      case Element::RowClose:
+        if (layout.active < 0) flags = STATE_SYSTEM_UNAVAILABLE;
+        break;
+      case Element::ScrollLeft:
+        if (!layout.canScrollLeft) flags = STATE_SYSTEM_UNAVAILABLE;
+        break;
+      case Element::ScrollRight:
+        if (!layout.canScrollRight) flags = STATE_SYSTEM_UNAVAILABLE;
+        break;
+      case Element::None:
+        return E_INVALIDARG;
     }
-    case Part::RowClose:
-      if (layout.active < 0) flags = STATE_SYSTEM_UNAVAILABLE;
-      break;
-    case Part::ScrollLeft:
-      if (!layout.canScrollLeft) flags = STATE_SYSTEM_UNAVAILABLE;
-      break;
-    case Part::ScrollRight:
-      if (!layout.canScrollRight) flags = STATE_SYSTEM_UNAVAILABLE;
-      break;
-    case Part::None:
-      return E_INVALIDARG;
-  }
-  SetI4(state, flags);
-  return S_OK;
+    SetI4(state, flags);
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::get_accHelp(VARIANT, BSTR* help) {
@@ -244,124 +256,133 @@ HRESULT StripAccessible::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
 HRESULT StripAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
   if (!shortcut) return E_POINTER;
   *shortcut = nullptr;
-  ACCESSIBLE_GUARD;
-  const ChildRef ref = Resolve(children, child);
-  if (ref.part == Part::Self) return Text(shortcut, L"Ctrl+Tab");
-  if (ref.part == Part::RowClose) return Text(shortcut, L"Ctrl+F4");
-  return DISP_E_MEMBERNOTFOUND;
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
+    const ChildRef ref = Resolve(children, child);
+    if (ref.element == Element::Self) return Text(shortcut, L"Ctrl+Tab");
+    if (ref.element == Element::RowClose) return Text(shortcut, L"Ctrl+F4");
+    return DISP_E_MEMBERNOTFOUND;
+  });
 }
 
 HRESULT StripAccessible::get_accFocus(VARIANT* child) {
   if (!child) return E_POINTER;
   VariantInit(child);
-  ACCESSIBLE_GUARD;
-  if (!strip_->Focused()) return S_FALSE;
-  SetI4(child, layout.active >= 0 ? IdOf(children, Part::Tab, layout.active) : CHILDID_SELF);
-  return S_OK;
+  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+    if (!strip_->Focused()) return S_FALSE;
+    SetI4(child, layout.active >= 0 ? IdOf(children, Element::Tab, layout.active) : CHILDID_SELF);
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::get_accSelection(VARIANT* selection) {
   if (!selection) return E_POINTER;
   VariantInit(selection);
-  ACCESSIBLE_GUARD;
-  if (layout.active < 0) return S_FALSE;
-  SetI4(selection, IdOf(children, Part::Tab, layout.active));
-  return S_OK;
+  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+    if (layout.active < 0) return S_FALSE;
+    SetI4(selection, IdOf(children, Element::Tab, layout.active));
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
   if (!action) return E_POINTER;
   *action = nullptr;
-  ACCESSIBLE_GUARD;
-  const ChildRef ref = Resolve(children, child);
-  switch (ref.part) {
-    case Part::Tab: return Text(action, L"Switch");
-    case Part::RowClose:
-    case Part::ScrollLeft:
-    case Part::ScrollRight: return Text(action, L"Press");
-    case Part::Self: return DISP_E_MEMBERNOTFOUND;
-    case Part::None: break;
-  }
-  return E_INVALIDARG;
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
+    const ChildRef ref = Resolve(children, child);
+    switch (ref.element) {
+      case Element::Tab: return Text(action, L"Switch");
+      case Element::RowClose:
+      case Element::ScrollLeft:
+      case Element::ScrollRight: return Text(action, L"Press");
+      case Element::Self: return DISP_E_MEMBERNOTFOUND;
+      case Element::None: break;
+    }
+    return E_INVALIDARG;
+  });
 }
 
 HRESULT StripAccessible::accSelect(long flags, VARIANT child) {
-  ACCESSIBLE_GUARD;
-  const ChildRef ref = Resolve(children, child);
-  if (ref.part != Part::Tab) return E_INVALIDARG;
-  if (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) {
-    PostMessageW(strip_->Handle(), kAccessibleAction, static_cast<WPARAM>(IdOf(children, Part::Tab, ref.tab)), 0);
-  }
-  return S_OK;
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
+    const ChildRef ref = Resolve(children, child);
+    if (ref.element != Element::Tab) return E_INVALIDARG;
+    if (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) {
+      PostMessageW(strip_->Handle(), kAccessibleAction, static_cast<WPARAM>(IdOf(children, Element::Tab, ref.tab)), 0);
+    }
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
   if (!left || !top || !width || !height) return E_POINTER;
-  ACCESSIBLE_GUARD;
-  const ChildRef ref = Resolve(children, child);
-  if (ref.part == Part::None) return E_INVALIDARG;
-  RECT client;
-  GetClientRect(strip_->Handle(), &client);
-  RECT r = RectOf(layout, ref, client);
-  MapWindowPoints(strip_->Handle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-  *left = r.left;
-  *top = r.top;
-  *width = r.right - r.left;
-  *height = r.bottom - r.top;
-  return S_OK;
+  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+    const ChildRef ref = Resolve(children, child);
+    if (ref.element == Element::None) return E_INVALIDARG;
+    RECT client;
+    GetClientRect(strip_->Handle(), &client);
+    RECT r = RectOf(layout, ref, client);
+    MapWindowPoints(strip_->Handle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    *left = r.left;
+    *top = r.top;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
   if (!end) return E_POINTER;
   VariantInit(end);
-  ACCESSIBLE_GUARD;
-  const long count = children.Count();
-  if (start.vt != VT_I4) return E_INVALIDARG;
-  const long from = start.lVal;
-  long to = 0;
-  switch (direction) {
-    case NAVDIR_FIRSTCHILD: to = from == CHILDID_SELF && count > 0 ? 1 : 0; break;
-    case NAVDIR_LASTCHILD: to = from == CHILDID_SELF && count > 0 ? count : 0; break;
-    case NAVDIR_NEXT:
-    case NAVDIR_RIGHT: to = from != CHILDID_SELF && from < count ? from + 1 : 0; break;
-    case NAVDIR_PREVIOUS:
-    case NAVDIR_LEFT: to = from > 1 ? from - 1 : 0; break;
-    default: return DISP_E_MEMBERNOTFOUND;
-  }
-  if (to == 0) return S_FALSE;
-  SetI4(end, to);
-  return S_OK;
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
+    const long count = children.Count();
+    if (start.vt != VT_I4) return E_INVALIDARG;
+    const long from = start.lVal;
+    long to = 0;
+    switch (direction) {
+      case NAVDIR_FIRSTCHILD: to = from == CHILDID_SELF && count > 0 ? 1 : 0; break;
+      case NAVDIR_LASTCHILD: to = from == CHILDID_SELF && count > 0 ? count : 0; break;
+      case NAVDIR_NEXT:
+      case NAVDIR_RIGHT: to = from != CHILDID_SELF && from < count ? from + 1 : 0; break;
+      case NAVDIR_PREVIOUS:
+      case NAVDIR_LEFT: to = from > 1 ? from - 1 : 0; break;
+      default: return DISP_E_MEMBERNOTFOUND;
+    }
+    if (to == 0) return S_FALSE;
+    SetI4(end, to);
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::accHitTest(long x, long y, VARIANT* child) {
   if (!child) return E_POINTER;
   VariantInit(child);
-  ACCESSIBLE_GUARD;
-  POINT p{x, y};
-  ScreenToClient(strip_->Handle(), &p);
-  RECT client;
-  GetClientRect(strip_->Handle(), &client);
-  if (!PtInRect(&client, p)) return S_FALSE;
-  const Hit hit = HitTest(strip_->Metrics(), layout, p);
-  long id = CHILDID_SELF;
-  switch (hit.kind) {
-    case HitKind::Tab:
-    case HitKind::ActiveClose: id = IdOf(children, Part::Tab, hit.index); break;
-    case HitKind::RowClose: id = IdOf(children, Part::RowClose); break;
-    case HitKind::ScrollLeft: id = IdOf(children, Part::ScrollLeft); break;
-    case HitKind::ScrollRight: id = IdOf(children, Part::ScrollRight); break;
-    case HitKind::None: break;
-  }
-  SetI4(child, id);
-  return S_OK;
+  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+    POINT p{x, y};
+    ScreenToClient(strip_->Handle(), &p);
+    RECT client;
+    GetClientRect(strip_->Handle(), &client);
+    if (!PtInRect(&client, p)) return S_FALSE;
+    const Hit hit = HitTest(strip_->Metrics(), layout, p);
+    long id = CHILDID_SELF;
+    switch (hit.kind) {
+      case HitKind::Tab:
+      case HitKind::ActiveClose: id = IdOf(children, Element::Tab, hit.index); break;
+      case HitKind::RowClose: id = IdOf(children, Element::RowClose); break;
+      case HitKind::ScrollLeft: id = IdOf(children, Element::ScrollLeft); break;
+      case HitKind::ScrollRight: id = IdOf(children, Element::ScrollRight); break;
+      case HitKind::None: break;
+    }
+    SetI4(child, id);
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::accDoDefaultAction(VARIANT child) {
-  ACCESSIBLE_GUARD;
-  const ChildRef ref = Resolve(children, child);
-  if (ref.part == Part::None || ref.part == Part::Self) return ref.part == Part::Self ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
-  PostMessageW(strip_->Handle(), kAccessibleAction, static_cast<WPARAM>(child.lVal), 0);
-  return S_OK;
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
+    const ChildRef ref = Resolve(children, child);
+    if (ref.element == Element::None || ref.element == Element::Self) return ref.element == Element::Self ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+    PostMessageW(strip_->Handle(), kAccessibleAction, static_cast<WPARAM>(child.lVal), 0);
+    return S_OK;
+  });
 }
 
 HRESULT StripAccessible::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
@@ -373,11 +394,11 @@ void PerformAccessibleAction(TTabStrip& strip, long child) {
   VARIANT id;
   SetI4(&id, child);
   const ChildRef ref = Resolve(children, id);
-  switch (ref.part) {
-    case Part::Tab: strip.Control().SetActivePageIndex(ref.tab); break;
-    case Part::RowClose: strip.Control().CloseActivePage(); break;
-    case Part::ScrollLeft: strip.ScrollTo(strip.FirstVisible() - 1); break;
-    case Part::ScrollRight: strip.ScrollTo(strip.FirstVisible() + 1); break;
+  switch (ref.element) {
+    case Element::Tab: strip.Control().SetActivePageIndex(ref.tab); break;
+    case Element::RowClose: strip.Control().CloseActivePage(); break;
+    case Element::ScrollLeft: strip.ScrollTo(strip.FirstVisible() - 1); break;
+    case Element::ScrollRight: strip.ScrollTo(strip.FirstVisible() + 1); break;
     default: break;
   }
 }

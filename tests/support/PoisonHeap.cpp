@@ -2,11 +2,15 @@
 // that was freed is filled with 0xDD and kept out of use for a while. Code
 // that touches a destroyed object then reads garbage pointers and crashes at
 // once, instead of quietly working on memory that happens to look alive.
+// The heap can also be told to refuse every allocation (OutOfMemory.h).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "tests/support/OutOfMemory.h"
 
 namespace {
 
@@ -15,8 +19,10 @@ constexpr std::size_t kQuarantine = 8192;
 
 void* quarantine[kQuarantine];
 std::size_t next = 0;
+std::atomic<bool> refusing{false};
 
 void* AllocateBlock(std::size_t size) noexcept {
+  if (refusing) return nullptr;
   auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
   if (!block) return nullptr;
   std::memcpy(block, &size, sizeof size);
@@ -35,5 +41,12 @@ void ReleaseBlock(void* pointer) noexcept {
 }
 
 }  // namespace
+
+namespace testing_support {
+
+OutOfMemory::OutOfMemory() noexcept : wasOut_(refusing) { refusing = true; }
+OutOfMemory::~OutOfMemory() { refusing = wasOut_; }
+
+}  // namespace testing_support
 
 #include "tests/support/ReplaceOperatorNew.h"

@@ -4,12 +4,14 @@
 
 #include <oleacc.h>
 
+#include <functional>
 #include <string>
 
 #include "HostForm.h"
 #include "forms/Application.h"
 #include "forms/Handles.h"
 #include "forms/Screen.h"
+#include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ThreadWindows.h"
 
@@ -23,6 +25,14 @@ using testing_support::MouseButton;
 using testing_support::Press;
 using testing_support::PressKey;
 using testing_support::Pump;
+
+VARIANT ChildId(long id) {
+  VARIANT child;
+  VariantInit(&child);
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
 
 class PageControlTest : public ::testing::Test {
  protected:
@@ -312,17 +322,13 @@ TEST_F(PageControlTest, ScreenReadersSeeTheTabsAndTheActiveOne) {
   long count = 0;
   accessible->get_accChildCount(&count);
   EXPECT_EQ(count, 4) << "three tabs and the row's close button";
-  VARIANT self;
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
+  const VARIANT self = ChildId(CHILDID_SELF);
   VARIANT role;
   accessible->get_accRole(self, &role);
   EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETABLIST);
   const wchar_t* names[] = {L"Zero", L"One", L"Two"};
   for (long id = 1; id <= 3; ++id) {
-    VARIANT child;
-    child.vt = VT_I4;
-    child.lVal = id;
+    const VARIANT child = ChildId(id);
     BSTR name = nullptr;
     ASSERT_EQ(accessible->get_accName(child, &name), S_OK);
     EXPECT_STREQ(name, names[id - 1]);
@@ -334,13 +340,61 @@ TEST_F(PageControlTest, ScreenReadersSeeTheTabsAndTheActiveOne) {
     EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETAB);
   }
   // Its default action switches pages, carried out by the strip's own loop.
-  VARIANT third;
-  third.vt = VT_I4;
-  third.lVal = 3;
-  EXPECT_EQ(accessible->accDoDefaultAction(third), S_OK);
+  EXPECT_EQ(accessible->accDoDefaultAction(ChildId(3)), S_OK);
   Pump();
   EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
   accessible->Release();
+}
+
+// A screen reader's call must not end in a C++ exception thrown into its
+// caller. Measuring the tabs allocates: with no memory left, every method
+// that looks at the tabs answers with an error code instead.
+TEST_F(PageControlTest, ScreenReadersGetAnErrorCodeWhenMemoryRunsOut) {
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  const VARIANT self = ChildId(CHILDID_SELF);
+  const VARIANT first = ChildId(1);
+  long number = 0;
+  BSTR text = nullptr;
+  VARIANT answer;
+  VariantInit(&answer);
+  const struct {
+    const char* method;
+    std::function<HRESULT()> call;
+  } calls[] = {
+      {"get_accChildCount", [&] { return accessible->get_accChildCount(&number); }},
+      {"get_accName", [&] { return accessible->get_accName(first, &text); }},
+      {"get_accRole", [&] { return accessible->get_accRole(first, &answer); }},
+      {"get_accState", [&] { return accessible->get_accState(first, &answer); }},
+      {"get_accKeyboardShortcut", [&] { return accessible->get_accKeyboardShortcut(self, &text); }},
+      {"get_accFocus", [&] { return accessible->get_accFocus(&answer); }},
+      {"get_accSelection", [&] { return accessible->get_accSelection(&answer); }},
+      {"get_accDefaultAction", [&] { return accessible->get_accDefaultAction(first, &text); }},
+      {"accSelect", [&] { return accessible->accSelect(SELFLAG_TAKESELECTION, first); }},
+      {"accLocation", [&] { return accessible->accLocation(&number, &number, &number, &number, first); }},
+      {"accNavigate", [&] { return accessible->accNavigate(NAVDIR_FIRSTCHILD, self, &answer); }},
+      {"accHitTest", [&] { return accessible->accHitTest(0, 0, &answer); }},
+      {"accDoDefaultAction", [&] { return accessible->accDoDefaultAction(first); }},
+  };
+  for (const auto& c : calls) {
+    HRESULT result = S_OK;
+    bool threw = false;
+    {
+      testing_support::OutOfMemory out;
+      try {
+        result = c.call();
+      } catch (...) {
+        threw = true;
+      }
+    }
+    EXPECT_FALSE(threw) << c.method;
+    EXPECT_EQ(result, E_OUTOFMEMORY) << c.method;
+  }
+  accessible->Release();
+  Pump();
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0) << "nothing was asked of the strip";
 }
 
 TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
