@@ -8,6 +8,7 @@
 #include "forms/Exceptions.h"
 #include "forms/Form.h"
 #include "forms/Properties.h"
+#include "forms/ScopeExit.h"
 
 namespace tabs {
 
@@ -127,6 +128,8 @@ void TRzPageControl::RemovePage(TRzTabSheet& page, bool focusWasInside) noexcept
   const int index = IndexOfPage(&page);
   if (index < 0) return;
   pages_.erase(pages_.begin() + index);
+  // A handler asked about this page may have destroyed it itself.
+  if (closing_ == &page) closing_ = nullptr;
   if (Destroying()) return;
   if (active_ == &page) {
     active_ = nullptr;
@@ -213,17 +216,33 @@ void TRzPageControl::MoveFocusInto(TRzTabSheet* page, bool focusWasInside) {
 }
 
 void TRzPageControl::CloseActivePage() {
-  TRzTabSheet* page = active_;
-  if (!page) return;
+  if (active_) ClosePage(*active_);
+}
+
+void TRzPageControl::ClosePage(TRzTabSheet& page) {
+  if (IndexOfPage(&page) < 0) throw forms::EInvalidOperation(L"The page belongs to another control");
+  if (!OnClose) return;
   bool allowClose = false;
-  const LifeWatch watch = Watch();
-  if (OnClose) OnClose(this, allowClose);
-  // The handler may have destroyed this control, or the page.
-  if (!watch.Alive() || !allowClose || IndexOfPage(page) < 0) return;
-  if (TComponent* owner = page->Owner()) {
-    owner->DestroyComponent(*page);
+  const forms::LifeWatch watch = Watch();
+  if (&page == active_) {
+    OnClose(this, allowClose);
   } else {
-    page->SetPageControl(nullptr);
+    TRzTabSheet* const asked = closing_;
+    closing_ = &page;
+    const forms::ScopeExit answered([&] {
+      if (!watch.Alive()) return;
+      closing_ = asked;
+      // A handler that waited for the user let the row paint in the meantime.
+      strip_->Invalidate();
+    });
+    OnClose(this, allowClose);
+  }
+  // The handler may have destroyed this control, or the page.
+  if (!watch.Alive() || !allowClose || IndexOfPage(&page) < 0) return;
+  if (TComponent* owner = page.Owner()) {
+    owner->DestroyComponent(page);
+  } else {
+    page.SetPageControl(nullptr);
   }
 }
 

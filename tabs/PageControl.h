@@ -29,11 +29,13 @@ class TRzPageControl : public forms::TWinControl {
   TRzTabSheet* Pages(int index) const;
   int IndexOfPage(const TRzTabSheet* page) const noexcept;
 
-  TRzTabSheet* ActivePage() const noexcept { return active_; }
+  // The page shown. While OnClose is asked about a page in the background,
+  // that page is the one reported here (see ClosePage).
+  TRzTabSheet* ActivePage() const noexcept { return closing_ ? closing_ : active_; }
   void SetActivePage(TRzTabSheet* page);
   // The active page's position, or -1. Setting an index outside
   // 0 .. PageCount()-1 leaves no page active.
-  int ActivePageIndex() const noexcept { return IndexOfPage(active_); }
+  int ActivePageIndex() const noexcept { return IndexOfPage(ActivePage()); }
   void SetActivePageIndex(int index);
 
   // Closes the active page if OnClose allows it (AllowClose starts false):
@@ -41,6 +43,15 @@ class TRzPageControl : public forms::TWinControl {
   // becomes active (the first page when it was the first). Does nothing when
   // no page is active.
   void CloseActivePage();
+  // Closes a page of this control if OnClose allows it. The active page goes
+  // as with CloseActivePage; any other page goes from the background, and
+  // the active page stays active with the focus where it was.
+  //
+  // OnClose answers for the active page, and handlers decide by it. So that
+  // they decide about the right page, a page closed from the background is
+  // the one ActivePage() reports while OnClose runs; it is not shown, the
+  // focus does not move and OnChange does not fire.
+  void ClosePage(TRzTabSheet& page);
   // The next or previous page becomes active, wrapping around.
   void SelectNextPage(bool forward);
 
@@ -94,6 +105,8 @@ class TRzPageControl : public forms::TWinControl {
 
   std::vector<TRzTabSheet*> pages_;
   TRzTabSheet* active_ = nullptr;
+  // The page in the background that OnClose is being asked about, or null.
+  TRzTabSheet* closing_ = nullptr;
   forms::Owned<TTabStrip> strip_;
   bool showCloseButton_ = false;
   bool showCloseButtonOnActiveTab_ = false;

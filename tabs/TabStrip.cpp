@@ -361,11 +361,10 @@ void TTabStrip::OnMiddleButtonUp(POINT point) {
   ReleaseCaptureUnlessHeld();
   const Hit hit = HitTest(Metrics(), Layout(), point);
   if ((hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) && hit.index == pressedTab) {
-    // A middle click closes the tab under it, through the same rule as the buttons.
-    TRzPageControl& control = control_;
-    const LifeWatch watch = control.Watch();
-    control.SetActivePageIndex(pressedTab);
-    if (watch.Alive()) control.CloseActivePage();
+    // A middle click closes the tab under it, through the same rule as the
+    // buttons; a tab in the background goes without taking the user away
+    // from the page they are on.
+    control_.ClosePage(*control_.Pages(pressedTab));  // may destroy pages, or even this strip: nothing follows
   }
 }
 

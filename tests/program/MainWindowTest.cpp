@@ -97,6 +97,39 @@ INSTANTIATE_TEST_SUITE_P(
         CloseRuleCase{3, {L"导航", L"窗口一", L"窗口二"}, 2},
         CloseRuleCase{-1, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, -1}));
 
+struct MiddleClickCase {
+  int active;
+  int clicked;
+  std::vector<std::wstring> after;
+  const wchar_t* activeAfter;
+};
+
+class MiddleClickRule : public ProgramTest, public ::testing::WithParamInterface<MiddleClickCase> {};
+
+// The close rule is the page's own, whichever page is active: the navigation
+// page never closes, and any other page may go from the background while
+// the user stays on the page they are on.
+TEST_P(MiddleClickRule, AppliesToThePageClicked) {
+  const MiddleClickCase& c = GetParam();
+  Click(*Form_main->Button1);
+  Click(*Form_main->Button2);
+  Click(*Form_main->Button3);
+  ASSERT_EQ(Tabs(), (std::vector<std::wstring>{L"导航", L"窗口一", L"窗口二", L"窗口三"}));
+  Pages().SetActivePageIndex(c.active);
+  MiddleClickTab(c.clicked);
+  EXPECT_EQ(Tabs(), c.after);
+  ASSERT_NE(Pages().ActivePage(), nullptr);
+  EXPECT_EQ(Pages().ActivePage()->Caption(), c.activeAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, MiddleClickRule,
+    ::testing::Values(MiddleClickCase{2, 0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, L"窗口二"},
+                      MiddleClickCase{3, 1, {L"导航", L"窗口二", L"窗口三"}, L"窗口三"},
+                      MiddleClickCase{0, 2, {L"导航", L"窗口一", L"窗口三"}, L"导航"},
+                      MiddleClickCase{1, 1, {L"导航", L"窗口二", L"窗口三"}, L"导航"},
+                      MiddleClickCase{0, 0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, L"导航"}));
+
 TEST_F(MainWindow, ClosingAPageDestroysItsWindow) {
   Click(*Form_main->Button2);
   TForm_two* two = Open<TForm_two>();

@@ -62,6 +62,11 @@ void ProgramTest::ClickTab(int index) const {
   ClickAt(Strip(), Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption));
 }
 
+void ProgramTest::MiddleClickTab(int index) const {
+  const POINT tab = Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption);
+  testing_support::Press(Strip(), tab, tab, testing_support::MouseButton::Middle);
+}
+
 void ProgramTest::ClickRowClose() const { ClickAt(Strip(), Centre(Strip().Layout().rowClose)); }
 
 void ProgramTest::ClickActiveTabClose() const {

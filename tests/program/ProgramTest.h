@@ -74,6 +74,7 @@ class ProgramTest : public ::testing::Test {
     return nullptr;
   }
   void ClickTab(int index) const;
+  void MiddleClickTab(int index) const;
   void ClickRowClose() const;
   void ClickActiveTabClose() const;
   int Scaled(int value) const { return Form_main->ScaleFromDesign(value); }

@@ -182,19 +182,76 @@ TEST_F(PageControlTest, CloseButtonsActOnReleaseInsideAndShowTheirState) {
   EXPECT_EQ(form->Pages->PageCount(), 2);
 }
 
-TEST_F(PageControlTest, AMiddleClickActivatesThenClosesThroughTheRule) {
-  form->allowClose = [](int active) { return active > 0; };
+struct MiddleClickCase {
+  const char* what;
+  int active;
+  int pressed;
+  int released;
+  int askedAbout;  // the page OnClose saw as the active one, or -1 when not asked
+  std::vector<std::wstring> pagesAfter;
+  const wchar_t* activeAfter;
+  bool focusStays;
+};
+
+void PrintTo(const MiddleClickCase& c, std::ostream* out) { *out << c.what; }
+
+class MiddleClick : public PageControlTest, public ::testing::WithParamInterface<MiddleClickCase> {};
+
+// OnClose here follows the program's rule: every page but the first may close,
+// decided by the active page. A middle click on a background tab closes that
+// tab and leaves the user where they were; on the active tab it closes it
+// the way the close buttons do.
+TEST_P(MiddleClick, ClosesTheTabUnderItThroughTheRule) {
+  const MiddleClickCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  int askedAbout = -1;
+  form->allowClose = [&](int active) {
+    askedAbout = active;
+    return active > 0;
+  };
+  form->Pages->SetActivePageIndex(c.active);
+  if (c.active == 1) form->Edit2->SetFocus();
+  const HWND focus = GetFocus();
   const StripLayout layout = Layout();
-  // Released over another tab: nothing happens.
-  Press(Strip(), Centre(layout.tabs[1].caption), Centre(layout.tabs[2].caption), MouseButton::Middle);
-  EXPECT_EQ(form->Pages->PageCount(), 3);
-  EXPECT_EQ(form->closeQueries, 0);
-  Press(Strip(), Centre(layout.tabs[1].caption), Centre(layout.tabs[1].caption), MouseButton::Middle);
+  Press(Strip(), Centre(layout.tabs[static_cast<size_t>(c.pressed)].caption),
+        Centre(layout.tabs[static_cast<size_t>(c.released)].caption), MouseButton::Middle);
+  EXPECT_EQ(askedAbout, c.askedAbout);
+  EXPECT_EQ(Captions(), c.pagesAfter);
+  ASSERT_NE(form->Pages->ActivePage(), nullptr);
+  EXPECT_EQ(form->Pages->ActivePage()->Caption(), c.activeAfter);
+  if (c.focusStays) {
+    EXPECT_EQ(GetFocus(), focus) << "the focus stays where it was";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, MiddleClick,
+    ::testing::Values(
+        MiddleClickCase{"background tab", 2, 1, 1, 1, {L"Zero", L"Two"}, L"Two", true},
+        MiddleClickCase{"background tab with the focus in the active page", 1, 2, 2, 2, {L"Zero", L"One"}, L"One",
+                        true},
+        MiddleClickCase{"the first page in the background is refused", 1, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"One",
+                        true},
+        MiddleClickCase{"active tab: the page before comes", 2, 2, 2, 2, {L"Zero", L"One"}, L"One", false},
+        MiddleClickCase{"active first tab is refused", 0, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"Zero", true},
+        MiddleClickCase{"released over another tab: nothing", 2, 1, 0, -1, {L"Zero", L"One", L"Two"}, L"Two",
+                        true}));
+
+// A handler asked about a page in the background may destroy that page itself:
+// from then on the page shown is the active one again, and nothing closes twice.
+TEST_F(PageControlTest, AHandlerMayDestroyTheBackgroundPageItIsAskedAbout) {
+  form->Pages->SetActivePageIndex(2);
+  TRzTabSheet* activeAfterDestroying = nullptr;
+  form->allowClose = [&](int active) {
+    form->DestroyComponent(*form->Pages->Pages(active));
+    activeAfterDestroying = form->Pages->ActivePage();
+    return true;
+  };
+  form->Pages->ClosePage(*form->Page1);
+  EXPECT_EQ(activeAfterDestroying, form->Page2);
   EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"Two"}));
-  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
-  // The first page is refused by the rule, even by the middle button.
-  Press(Strip(), Centre(Layout().tabs[0].caption), Centre(Layout().tabs[0].caption), MouseButton::Middle);
-  EXPECT_EQ(form->Pages->PageCount(), 2);
+  EXPECT_EQ(form->Pages->ActivePage(), form->Page2);
+  EXPECT_EQ(form->closeQueries, 1);
 }
 
 // The left and middle buttons each remember their own press: a middle click
@@ -298,11 +355,24 @@ TEST_F(PageControlTest, TheActiveTabIsScrolledIntoViewAndTheArrowsScroll) {
   EXPECT_EQ(Strip().FirstVisible(), 0);
 }
 
-TEST_F(PageControlTest, DestroyingTheActivePageElsewhereActivatesThePageBefore) {
-  form->Pages->SetActivePageIndex(2);
-  form->DestroyComponent(*form->Page2);
-  EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
-  EXPECT_EQ(form->Page2, nullptr);
+// Pages destroyed by their owner, not closed through the tabs.
+TEST_F(PageControlTest, DestroyingAPageElsewhereChangesTheActivePageOnlyWhenItWasActive) {
+  const struct {
+    int destroyed;
+    int active;
+    const wchar_t* activeAfter;
+  } cases[] = {{2, 2, L"One"}, {0, 2, L"Two"}, {2, 1, L"One"}, {0, 0, L"One"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.destroyed << " destroyed with page " << c.active << " active");
+    form->Pages->SetActivePageIndex(c.active);
+    TRzTabSheet* const page = form->Pages->Pages(c.destroyed);
+    form->DestroyComponent(*page);
+    ASSERT_NE(form->Pages->ActivePage(), nullptr);
+    EXPECT_EQ(form->Pages->ActivePage()->Caption(), c.activeAfter);
+    EXPECT_EQ(form->Pages->PageCount(), 2);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(PageControlTest, TheRowHeightAndTabsFollowTheDensity) {
