@@ -5,6 +5,7 @@
 
 #include "PageControl.h"
 #include "TabSheet.h"
+#include "TabStrings.h"
 #include "TabStrip.h"
 
 namespace tabs {
@@ -171,11 +172,11 @@ HRESULT StripAccessible::get_accName(VARIANT child, BSTR* name) {
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     const ChildRef ref = Resolve(children, child);
     switch (ref.element) {
-      case Element::Self: return Text(name, L"Pages");
+      case Element::Self: return Text(name, TabTextFor(TabText::Pages));
       case Element::Tab: return Text(name, strip_->Control().Pages(ref.tab)->Caption());
-      case Element::RowClose: return Text(name, L"Close page");
-      case Element::ScrollLeft: return Text(name, L"Scroll tabs left");
-      case Element::ScrollRight: return Text(name, L"Scroll tabs right");
+      case Element::RowClose: return Text(name, TabTextFor(TabText::ClosePage));
+      case Element::ScrollLeft: return Text(name, TabTextFor(TabText::ScrollLeft));
+      case Element::ScrollRight: return Text(name, TabTextFor(TabText::ScrollRight));
       case Element::None: break;
     }
     return E_INVALIDARG;

@@ -11,6 +11,7 @@
 #include "forms/Application.h"
 #include "forms/Handles.h"
 #include "forms/Screen.h"
+#include "tabs/TabStrings.h"
 #include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ThreadWindows.h"
@@ -413,6 +414,31 @@ TEST_F(PageControlTest, ScreenReadersSeeTheTabsAndTheActiveOne) {
   EXPECT_EQ(accessible->accDoDefaultAction(ChildId(3)), S_OK);
   Pump();
   EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
+  accessible->Release();
+}
+
+// The row's own parts are named in the user's language, from the string table.
+TEST_F(PageControlTest, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguage) {
+  AddPages(20);
+  ASSERT_TRUE(Layout().scrolls);
+  const long tabs = form->Pages->PageCount();
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  const struct {
+    long id;
+    TabText text;
+  } cases[] = {{CHILDID_SELF, TabText::Pages},
+               {tabs + 1, TabText::ClosePage},
+               {tabs + 2, TabText::ScrollLeft},
+               {tabs + 3, TabText::ScrollRight}};
+  for (const auto& c : cases) {
+    BSTR name = nullptr;
+    ASSERT_EQ(accessible->get_accName(ChildId(c.id), &name), S_OK) << c.id;
+    EXPECT_EQ(std::wstring(name ? name : L""), TabTextFor(c.text)) << "child " << c.id;
+    SysFreeString(name);
+  }
   accessible->Release();
 }
 

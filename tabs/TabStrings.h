@@ -1,0 +1,48 @@
+#pragma once
+// The tab row's own words: the names screen readers hear for the row and its
+// buttons, and the tips on the buttons. They live in a string table
+// (TabStrings.rc) in English and simplified Chinese, and the row speaks the
+// user's interface language, as the system's own controls do.
+//
+// The numbers below are shared with the resource script, so this header is
+// also read by the resource compiler.
+
+#define IDS_TABS_PAGES 0x7A00
+#define IDS_TABS_CLOSE_PAGE 0x7A01
+#define IDS_TABS_SCROLL_LEFT 0x7A02
+#define IDS_TABS_SCROLL_RIGHT 0x7A03
+#define IDS_TABS_CLOSE_PAGE_TIP 0x7A04
+
+#ifndef RC_INVOKED
+
+#include <windows.h>
+
+#include <string>
+
+namespace tabs {
+
+enum class TabText : UINT {
+  Pages = IDS_TABS_PAGES,                // the row itself
+  ClosePage = IDS_TABS_CLOSE_PAGE,       // either close button
+  ScrollLeft = IDS_TABS_SCROLL_LEFT,     // the arrows
+  ScrollRight = IDS_TABS_SCROLL_RIGHT,
+  ClosePageTip = IDS_TABS_CLOSE_PAGE_TIP,  // the close buttons' tip, with their key
+};
+
+// The language of the row's words for a user interface language: simplified
+// Chinese for Chinese as written in mainland China and Singapore (and for
+// simplified Chinese with no region), English for every other language.
+LANGID TabTextLanguage(LANGID userInterfaceLanguage) noexcept;
+
+// One of the row's words in a language, from a module's string table. A word
+// missing in that language is taken in English; missing from the table
+// altogether (a program built without TabStrings.rc), it is the English
+// written here.
+std::wstring LoadTabText(HMODULE module, LANGID language, TabText text);
+
+// The word in the user's interface language, from this program's table.
+const std::wstring& TabTextFor(TabText text);
+
+}  // namespace tabs
+
+#endif
