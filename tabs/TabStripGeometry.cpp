@@ -116,19 +116,38 @@ StripLayout LayOutStrip(const StripMetrics& m, const StripState& s) {
   return layout;
 }
 
+RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, HitKind button) {
+  switch (button) {
+    case HitKind::RowClose: return layout.hasRowClose ? layout.rowClose : RECT{};
+    case HitKind::ScrollLeft: return layout.scrolls ? layout.scrollLeft : RECT{};
+    case HitKind::ScrollRight: return layout.scrolls ? layout.scrollRight : RECT{};
+    case HitKind::ActiveClose: {
+      if (!layout.hasActiveClose) return {};
+      // The close glyph answers a little beyond its drawing, but only within
+      // its tab and the tabs' area.
+      const RECT reach = Inflate(layout.activeClose, m.closeHitMargin);
+      RECT inTab{};
+      RECT area{};
+      IntersectRect(&inTab, &reach, &layout.tabs[static_cast<size_t>(layout.active)].rect);
+      IntersectRect(&area, &inTab, &layout.tabsArea);
+      return area;
+    }
+    case HitKind::Tab:
+    case HitKind::None: break;
+  }
+  return {};
+}
+
 Hit HitTest(const StripMetrics& m, const StripLayout& layout, POINT p) {
-  if (layout.hasRowClose && Inside(layout.rowClose, p)) return {HitKind::RowClose, -1};
-  if (layout.scrolls && Inside(layout.scrollLeft, p)) return {HitKind::ScrollLeft, -1};
-  if (layout.scrolls && Inside(layout.scrollRight, p)) return {HitKind::ScrollRight, -1};
+  for (const HitKind button : {HitKind::RowClose, HitKind::ScrollLeft, HitKind::ScrollRight}) {
+    if (Inside(ButtonArea(m, layout, button), p)) return {button, -1};
+  }
   if (!Inside(layout.tabsArea, p)) return {};
   for (size_t i = 0; i < layout.tabs.size(); ++i) {
     const TabBox& tab = layout.tabs[i];
     if (!tab.visible) continue;
-    if (layout.hasActiveClose && static_cast<int>(i) == layout.active) {
-      // The close glyph answers a little beyond its drawing, but only within its tab.
-      const RECT reach = Inflate(layout.activeClose, m.closeHitMargin);
-      RECT area{};
-      if (IntersectRect(&area, &reach, &tab.rect) && Inside(area, p)) return {HitKind::ActiveClose, layout.active};
+    if (static_cast<int>(i) == layout.active && Inside(ButtonArea(m, layout, HitKind::ActiveClose), p)) {
+      return {HitKind::ActiveClose, layout.active};
     }
     // Inactive tabs start lower; the strip above them belongs to no tab.
     if (Inside(tab.rect, p)) return {HitKind::Tab, static_cast<int>(i)};

@@ -79,6 +79,11 @@ StripLayout LayOutStrip(const StripMetrics& metrics, const StripState& state);
 
 Hit HitTest(const StripMetrics& metrics, const StripLayout& layout, POINT point);
 
+// Where a button of the row answers the mouse (for the close glyph of the
+// active tab, a little more than its drawing); empty when the row does not
+// show that button. Only the buttons have one: for Tab and None it is empty.
+RECT ButtonArea(const StripMetrics& metrics, const StripLayout& layout, HitKind button);
+
 // The first visible tab that shows tab `index` wholly, moving as little as
 // possible from the current one.
 int ScrollToShow(const StripMetrics& metrics, const StripState& state, int index);

@@ -185,6 +185,42 @@ TEST(TabStripGeometry, HitTestFindsTabsButtonsAndTheLargerGlyphArea) {
   for (const Case& c : cases) EXPECT_EQ(HitTest(kMetrics, layout, c.point), c.expected) << c.what;
 }
 
+// The tips on the buttons cover what the mouse hits: every corner of a
+// button's area hits that button, and a button the row does not show has none.
+TEST(TabStripGeometry, AButtonsAreaIsExactlyWhereTheMouseHitsIt) {
+  const StripLayout scrolling = LayOutStrip(kMetrics, State(std::vector<int>(12, 60), 500, 1));
+  const StripLayout plain = LayOutStrip(kMetrics, State({30, 40}, 600, -1));
+  ASSERT_TRUE(scrolling.scrolls && scrolling.hasActiveClose && scrolling.hasRowClose);
+  const struct {
+    const char* what;
+    const StripLayout& layout;
+    HitKind button;
+    bool shown;
+  } cases[] = {
+      {"the active tab's close button", scrolling, HitKind::ActiveClose, true},
+      {"the row's close button", scrolling, HitKind::RowClose, true},
+      {"the left arrow", scrolling, HitKind::ScrollLeft, true},
+      {"the right arrow", scrolling, HitKind::ScrollRight, true},
+      {"no active tab, no close button on it", plain, HitKind::ActiveClose, false},
+      {"tabs that fit, no left arrow", plain, HitKind::ScrollLeft, false},
+      {"tabs that fit, no right arrow", plain, HitKind::ScrollRight, false},
+  };
+  for (const auto& c : cases) {
+    const RECT area = ButtonArea(kMetrics, c.layout, c.button);
+    EXPECT_EQ(IsRectEmpty(&area) == FALSE, c.shown) << c.what;
+    if (!c.shown) continue;
+    for (const POINT corner : {POINT{area.left, area.top}, POINT{area.right - 1, area.top},
+                               POINT{area.left, area.bottom - 1}, POINT{area.right - 1, area.bottom - 1}}) {
+      EXPECT_EQ(HitTest(kMetrics, c.layout, corner).kind, c.button) << c.what << " at " << corner.x << "," << corner.y;
+    }
+    for (const POINT beyond : {POINT{area.left - 1, area.top}, POINT{area.right, area.bottom - 1}}) {
+      EXPECT_NE(HitTest(kMetrics, c.layout, beyond).kind, c.button) << c.what << " at " << beyond.x << "," << beyond.y;
+    }
+  }
+  const RECT tab = ButtonArea(kMetrics, scrolling, HitKind::Tab);
+  EXPECT_TRUE(IsRectEmpty(&tab)) << "a tab is no button";
+}
+
 TEST(TabStripGeometry, SizesGrowWithTheDensity) {
   const StripMetrics at96 = StripMetrics::ForDpi(96, 26);
   const StripMetrics at192 = StripMetrics::ForDpi(192, 52);
