@@ -110,20 +110,28 @@ void TTabStrip::FontChanged() {
 }
 
 void TTabStrip::Changed() {
-  firstVisible_ = Layout().firstVisible;
+  const StripLayout layout = Layout();
+  firstVisible_ = layout.firstVisible;
   if (hover_.index >= control_.PageCount()) hover_ = {};
+  toolTips_.Follow(Metrics(), layout);
   Invalidate();
 }
 
 void TTabStrip::ActiveChanged() {
   firstVisible_ = ScrollToShow(Metrics(), State(), control_.ActivePageIndex());
+  // The tips are there only once the mouse has come by; until then the
+  // layout is not worked out again for them.
+  if (toolTips_.Window()) toolTips_.Follow(Metrics(), Layout());
   Invalidate();
 }
 
 void TTabStrip::ScrollTo(int firstVisible) {
   StripState state = State();
   state.firstVisible = std::max(0, firstVisible);
-  firstVisible_ = LayOutStrip(Metrics(), state).firstVisible;
+  const StripMetrics metrics = Metrics();
+  const StripLayout layout = LayOutStrip(metrics, state);
+  firstVisible_ = layout.firstVisible;
+  toolTips_.Follow(metrics, layout);
   Invalidate();
 }
 
@@ -294,11 +302,16 @@ void TTabStrip::OnSize(Message& message) {
 }
 
 void TTabStrip::OnMouseMove(POINT point) {
+  const HWND window = Handle();
   if (!tracking_) {
-    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
     tracking_ = TrackMouseEvent(&track) != FALSE;
   }
-  SetHover(HitTest(Metrics(), Layout(), point));
+  const StripMetrics metrics = Metrics();
+  const StripLayout layout = Layout();
+  // The tips are made for a user who points at the row, not for every row.
+  if (!toolTips_.Serves(window)) toolTips_.Create(window, metrics, layout);
+  SetHover(HitTest(metrics, layout, point));
 }
 
 void TTabStrip::OnMouseLeave() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TabStripGeometry.h"
+#include "TabStripToolTips.h"
 #include "forms/WinControl.h"
 
 namespace tabs {
@@ -34,6 +35,9 @@ class TTabStrip : public forms::TWinControl {
   void ScrollTo(int firstVisible);
 
   Hit HoverItem() const noexcept { return hover_; }
+  // The tooltip window of the row's buttons; made when the mouse first comes
+  // over the row, null until then.
+  HWND ToolTips() const noexcept { return toolTips_.Window(); }
   Hit PressedItem() const noexcept { return pressed_; }
 
   TRzPageControl& Control() const noexcept { return control_; }
@@ -80,6 +84,7 @@ class TTabStrip : public forms::TWinControl {
   int middlePressedTab_ = -1;
   bool tracking_ = false;
   StripAccessible* accessible_ = nullptr;
+  StripToolTips toolTips_;
 };
 
 }  // namespace tabs

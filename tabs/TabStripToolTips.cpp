@@ -1,0 +1,67 @@
+#include "TabStripToolTips.h"
+
+#include <commctrl.h>
+
+#include "TabStrings.h"
+
+namespace tabs {
+namespace {
+
+TabText TipOf(HitKind button) noexcept {
+  switch (button) {
+    case HitKind::ScrollLeft: return TabText::ScrollLeft;
+    case HitKind::ScrollRight: return TabText::ScrollRight;
+    default: return TabText::ClosePageTip;
+  }
+}
+
+TTTOOLINFOW ToolOf(HWND row, HitKind button) noexcept {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = row;
+  tool.uId = static_cast<UINT_PTR>(button);
+  return tool;
+}
+
+}  // namespace
+
+bool StripToolTips::Serves(HWND row) const noexcept {
+  return window_ && row_ == row && IsWindow(window_);
+}
+
+void StripToolTips::Create(HWND row, const StripMetrics& metrics, const StripLayout& layout) {
+  Destroy();
+  window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, row, nullptr, nullptr, nullptr);
+  if (!window_) return;
+  row_ = row;
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    TTTOOLINFOW tool = ToolOf(row, kButtons[i]);
+    tool.uFlags = TTF_SUBCLASS;
+    tool.rect = placed_[i] = ButtonArea(metrics, layout, kButtons[i]);
+    tool.lpszText = const_cast<wchar_t*>(TabTextFor(TipOf(kButtons[i])).c_str());
+    SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void StripToolTips::Follow(const StripMetrics& metrics, const StripLayout& layout) noexcept {
+  if (!window_) return;
+  for (size_t i = 0; i < kButtons.size(); ++i) {
+    const RECT area = ButtonArea(metrics, layout, kButtons[i]);
+    if (EqualRect(&area, &placed_[i])) continue;
+    placed_[i] = area;
+    TTTOOLINFOW tool = ToolOf(row_, kButtons[i]);
+    tool.rect = area;
+    SendMessageW(window_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void StripToolTips::Destroy() noexcept {
+  // The tooltip goes with its owner's top-level window; it may be gone already.
+  if (window_ && IsWindow(window_)) DestroyWindow(window_);
+  window_ = nullptr;
+  row_ = nullptr;
+  placed_ = {};
+}
+
+}  // namespace tabs

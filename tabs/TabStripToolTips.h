@@ -1,0 +1,49 @@
+#pragma once
+// The tips on the buttons of a tab row: one tooltip window of the common
+// controls, owned by the row, with a tool for each button (the two close
+// buttons and the two scroll arrows). A tool's rectangle is where its button
+// answers the mouse (ButtonArea), moved when the layout changes; the tooltip
+// watches the row's mouse messages itself, so a move of the mouse costs the
+// row nothing here.
+
+#include <windows.h>
+
+#include <array>
+
+#include "TabStripGeometry.h"
+
+namespace tabs {
+
+class StripToolTips {
+ public:
+  StripToolTips() noexcept = default;
+  StripToolTips(const StripToolTips&) = delete;
+  StripToolTips& operator=(const StripToolTips&) = delete;
+  ~StripToolTips() { Destroy(); }
+
+  // The tooltip window, or null before Create.
+  HWND Window() const noexcept { return window_; }
+  // True when the tips are there for this row's window (a row whose window
+  // was made again needs new ones).
+  bool Serves(HWND row) const noexcept;
+  // Makes the tooltip window for a row's window, with its tools placed for
+  // the layout. Without the common controls there are no tips, and the row
+  // works on.
+  void Create(HWND row, const StripMetrics& metrics, const StripLayout& layout);
+  // Moves the tools to where the layout puts their buttons; a button the row
+  // does not show gets an empty rectangle, which no mouse reaches.
+  void Follow(const StripMetrics& metrics, const StripLayout& layout) noexcept;
+  void Destroy() noexcept;
+
+ private:
+  static constexpr std::array<HitKind, 4> kButtons{HitKind::ActiveClose, HitKind::RowClose, HitKind::ScrollLeft,
+                                                   HitKind::ScrollRight};
+
+  HWND window_ = nullptr;
+  HWND row_ = nullptr;
+  // Each tool's rectangle as the tooltip has it, so that a layout change
+  // that leaves a button in place costs no message.
+  std::array<RECT, kButtons.size()> placed_{};
+};
+
+}  // namespace tabs
