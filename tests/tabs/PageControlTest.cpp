@@ -492,7 +492,7 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   }
 }
 
-// The row's own parts are named in the user's language, from the string table.
+// The row itself and its buttons are named in the user's language, from the string table.
 TEST_F(PageControlTest, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguage) {
   AddPages(20);
   ASSERT_TRUE(Layout().scrolls);
