@@ -29,8 +29,9 @@ class TRzPageControl : public forms::TWinControl {
   TRzTabSheet* Pages(int index) const;
   int IndexOfPage(const TRzTabSheet* page) const noexcept;
 
-  // The page shown. While OnClose is asked about a page in the background,
-  // that page is the one reported here (see ClosePage).
+  // The active page, the one shown. While OnClose is asked about a page in
+  // the background, that page is reported here though it stays hidden (see
+  // ClosePage).
   TRzTabSheet* ActivePage() const noexcept { return closing_ ? closing_ : active_; }
   void SetActivePage(TRzTabSheet* page);
   // The active page's position, or -1. Setting an index outside
