@@ -50,8 +50,7 @@ LANGID TabTextLanguage(LANGID userInterfaceLanguage) noexcept {
   switch (SUBLANGID(userInterfaceLanguage)) {
     case SUBLANG_NEUTRAL:  // simplified Chinese with no region (zh-Hans)
     case SUBLANG_CHINESE_SIMPLIFIED:
-    case SUBLANG_CHINESE_SINGAPORE:
-      return kSimplifiedChinese;
+    case SUBLANG_CHINESE_SINGAPORE: return kSimplifiedChinese;
     default:
       // Traditional Chinese (Taiwan, Hong Kong, Macao) is another way of
       // writing: the row has no words in it, and English serves its readers

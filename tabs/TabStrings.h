@@ -22,9 +22,9 @@
 namespace tabs {
 
 enum class TabText : UINT {
-  Pages = IDS_TABS_PAGES,                // the row itself
-  ClosePage = IDS_TABS_CLOSE_PAGE,       // either close button
-  ScrollLeft = IDS_TABS_SCROLL_LEFT,     // the arrows
+  Pages = IDS_TABS_PAGES,             // the row itself
+  ClosePage = IDS_TABS_CLOSE_PAGE,    // either close button
+  ScrollLeft = IDS_TABS_SCROLL_LEFT,  // the arrows
   ScrollRight = IDS_TABS_SCROLL_RIGHT,
   ClosePageTip = IDS_TABS_CLOSE_PAGE_TIP,  // the close buttons' tip, with their key
 };

@@ -25,9 +25,7 @@ TTTOOLINFOW ToolOf(HWND row, HitKind button) noexcept {
 
 }  // namespace
 
-bool StripToolTips::Serves(HWND row) const noexcept {
-  return window_ && row_ == row && IsWindow(window_);
-}
+bool StripToolTips::Serves(HWND row) const noexcept { return window_ && row_ == row && IsWindow(window_); }
 
 void StripToolTips::Create(HWND row, const StripMetrics& metrics, const StripLayout& layout) {
   Destroy();

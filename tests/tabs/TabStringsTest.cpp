@@ -21,8 +21,7 @@ constexpr TabText kTexts[] = {TabText::Pages, TabText::ClosePage, TabText::Scrol
                               TabText::ClosePageTip};
 const wchar_t* const kEnglishWords[] = {L"Pages", L"Close page", L"Scroll tabs left", L"Scroll tabs right",
                                         L"Close page (Ctrl+F4)"};
-const wchar_t* const kChineseWords[] = {L"页面", L"关闭页面", L"向左滚动标签", L"向右滚动标签",
-                                        L"关闭页面 (Ctrl+F4)"};
+const wchar_t* const kChineseWords[] = {L"页面", L"关闭页面", L"向左滚动标签", L"向右滚动标签", L"关闭页面 (Ctrl+F4)"};
 
 TEST(TabStrings, EachUserLanguageGetsTheRowsWordsInTheRightLanguage) {
   const struct {
