@@ -398,7 +398,7 @@ void TTabStrip::ReleaseCaptureUnlessHeld() {
 void TTabStrip::OnKeyDown(UINT key) {
   const int count = control_.PageCount();
   const int current = control_.ActivePageIndex();
-  int next = current;
+  int next;
   switch (key) {
     case VK_LEFT: next = current > 0 ? current - 1 : current; break;
     case VK_RIGHT: next = current + 1 < count ? current + 1 : current; break;

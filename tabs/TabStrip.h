@@ -41,7 +41,6 @@ class TTabStrip : public forms::TWinControl {
   Hit PressedItem() const noexcept { return pressed_; }
 
   TRzPageControl& Control() const noexcept { return control_; }
-  const forms::TFont& BoldFont() const noexcept { return boldFont_; }
 
  protected:
   void CreateParams(forms::WindowParams& params) override;
