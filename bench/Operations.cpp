@@ -12,7 +12,8 @@ struct Names {
   const char* key;
 };
 // In the order of Operation.
-constexpr Names kNames[] = {{"open a page", "open"}, {"bring an open page forward", "forward"}, {"close a page", "close"}};
+constexpr Names kNames[] = {
+    {"open a page", "open"}, {"bring an open page forward", "forward"}, {"close a page", "close"}};
 
 }  // namespace
 
@@ -44,18 +45,14 @@ void Prepare(Side& side, Operation operation) {
 
 Outcome Run(Side& side, Operation operation) {
   switch (operation) {
-    case Operation::Open:
-      side.Show(0);
-      return {2, 1};
+    case Operation::Open: side.Show(0); return {2, 1};
     case Operation::Forward: {
       // Always the page that is not active: window one's page is 1, two's is 2.
       const int kind = side.ActivePage() == 1 ? 1 : 0;
       side.Show(kind);
       return {3, 1 + kind};
     }
-    case Operation::Close:
-      side.CloseActive();
-      return {1, 0};
+    case Operation::Close: side.CloseActive(); return {1, 0};
   }
   return {};
 }
@@ -68,7 +65,8 @@ void Check(Side& side, Operation operation, Outcome expected) {
           Describe(operation), pages, active, expected.pages, expected.active);
   }
   const HWND page = side.PageWindow(active);
-  if (!page || !IsWindowVisible(page)) Abort("%s: after \"%s\" the active page is not on show", side.Name(), Describe(operation));
+  if (!page || !IsWindowVisible(page))
+    Abort("%s: after \"%s\" the active page is not on show", side.Name(), Describe(operation));
   // The focus goes into an opened page, and to the tab row when a page closes.
   const HWND focus = GetFocus();
   const HWND within = operation == Operation::Close ? side.MainWindow() : page;

@@ -68,8 +68,8 @@ PlainProgram::PlainProgram(HINSTANCE instance) : dpi_(ScreenDpi()) {
   RECT frame{0, 0, Scale(959, dpi), Scale(602, dpi)};
   AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
   main_ = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT, PlainClass(instance), L"Form_main",
-                          WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                          frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+                          WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                          frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
   Child(L"BUTTON", L"Button1", WS_TABSTOP, 0, Scaled(72, 48, 75, 25, dpi), main_, font_);
   Child(L"BUTTON", L"Button2", WS_TABSTOP, 0, Scaled(208, 48, 75, 25, dpi), main_, font_);
   Child(L"BUTTON", L"Button3", WS_TABSTOP, 0, Scaled(328, 48, 75, 25, dpi), main_, font_);
@@ -138,8 +138,7 @@ void PlainProgram::Show(int kind) {
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<wchar_t*>(kKinds[kind].caption);
-    index = static_cast<int>(
-        SendMessageW(tabs_, TCM_INSERTITEMW, open_.size(), reinterpret_cast<LPARAM>(&item)));
+    index = static_cast<int>(SendMessageW(tabs_, TCM_INSERTITEMW, open_.size(), reinterpret_cast<LPARAM>(&item)));
     open_.push_back({kind, page, nullptr});
   }
   Select(index);

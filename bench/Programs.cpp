@@ -109,8 +109,8 @@ MemoryRun PlainMemoryRun(const std::wstring& exe, int cycles) {
   GetExitCodeProcess(process.hProcess, &code);
   CloseProcess(process);
   MemoryRun run{};
-  if (code != 0 || std::sscanf(output.c_str(), "%lf %lf %lf %lf", &run.after100.workingSetKiB,
-                               &run.after100.privateKiB, &run.atEnd.workingSetKiB, &run.atEnd.privateKiB) != 4) {
+  if (code != 0 || std::sscanf(output.c_str(), "%lf %lf %lf %lf", &run.after100.workingSetKiB, &run.after100.privateKiB,
+                               &run.atEnd.workingSetKiB, &run.atEnd.privateKiB) != 4) {
     Abort("%ls --cycles %d ended with code %lu and said: %s", exe.c_str(), cycles, code, output.c_str());
   }
   return run;

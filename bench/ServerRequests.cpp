@@ -59,7 +59,7 @@ std::map<std::string, std::vector<int>> CountRequests(const std::wstring& traceP
   if (!trace) Abort("cannot read the server trace %ls", tracePath.c_str());
   const unsigned long self = GetCurrentThreadId();
   std::map<std::string, std::vector<int>> counts;
-  std::string current;     // the run being counted, or ""
+  std::string current;        // the run being counted, or ""
   unsigned long counted = 0;  // whose requests it counts
   int requests = 0;
   bool marked = false;
@@ -82,8 +82,8 @@ std::map<std::string, std::vector<int>> CountRequests(const std::wstring& traceP
     }
   }
   std::fclose(trace);
-  if (!marked) Abort("the server trace %ls has no marks: was the server started with WINEDEBUG=+server?",
-                     tracePath.c_str());
+  if (!marked)
+    Abort("the server trace %ls has no marks: was the server started with WINEDEBUG=+server?", tracePath.c_str());
   return counts;
 }
 

@@ -150,7 +150,8 @@ int Timed(int argc, wchar_t** argv) {
 
   std::printf("\ntabdock against the plain Win32 peer: %d blocks of %d runs per operation and side, taken in turns\n",
               blocks, block);
-  std::printf("(milliseconds; median of the block medians, and the lowest-highest block median; ratio = ours / plain)\n\n");
+  std::printf(
+      "(milliseconds; median of the block medians, and the lowest-highest block median; ratio = ours / plain)\n\n");
   std::printf("| %-30s | %7s | %-15s | %7s | %-15s | %5s |\n", "operation", "ours", "ours blocks", "plain",
               "plain blocks", "ratio");
   Rule({30, 7, 15, 7, 15, 5});

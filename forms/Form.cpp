@@ -118,9 +118,9 @@ void TForm::LoadIcons() {
   if (!HandleAllocated() || !TopLevel()) return;
   const HINSTANCE module = GetModuleHandleW(nullptr);
   const auto load = [&](int cxMetric, int cyMetric) {
-    return IconHandle(static_cast<HICON>(LoadImageW(module, L"MAINICON", IMAGE_ICON,
-                                                    SystemMetricForDpi(cxMetric, Dpi()),
-                                                    SystemMetricForDpi(cyMetric, Dpi()), LR_DEFAULTCOLOR)));
+    return IconHandle(
+        static_cast<HICON>(LoadImageW(module, L"MAINICON", IMAGE_ICON, SystemMetricForDpi(cxMetric, Dpi()),
+                                      SystemMetricForDpi(cyMetric, Dpi()), LR_DEFAULTCOLOR)));
   };
   IconHandle big = load(SM_CXICON, SM_CYICON);
   IconHandle little = load(SM_CXSMICON, SM_CYSMICON);
@@ -193,9 +193,9 @@ void TForm::PlaceForShow() {
   } else if (position_ == TPosition::poMainFormCenter || position_ == TPosition::poScreenCenter) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    GetMonitorInfoW(MonitorFromWindow(main && main->HandleAllocated() ? main->Handle() : Handle(),
-                                      MONITOR_DEFAULTTOPRIMARY),
-                    &info);
+    GetMonitorInfoW(
+        MonitorFromWindow(main && main->HandleAllocated() ? main->Handle() : Handle(), MONITOR_DEFAULTTOPRIMARY),
+        &info);
     around = info.rcWork;
   } else {
     return;
@@ -308,9 +308,7 @@ void TForm::ScaleForDpi(int newDpi) {
 
 void TForm::WndProc(Message& message) {
   switch (message.msg) {
-    case WM_CLOSE:
-      Close();
-      return;
+    case WM_CLOSE: Close(); return;
     case WM_ACTIVATE:
       if (OnActivate(LOWORD(message.wParam) != WA_INACTIVE, HIWORD(message.wParam) != 0)) return;
       break;
@@ -324,8 +322,7 @@ void TForm::WndProc(Message& message) {
     case WM_DPICHANGED:
       if (OnDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;
       break;
-    default:
-      break;
+    default: break;
   }
   TWinControl::WndProc(message);
 }

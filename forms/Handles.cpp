@@ -12,7 +12,10 @@ bool SizeIs(HBITMAP bitmap, int width, int height) {
 }  // namespace
 
 BackBuffer::BackBuffer(HDC target, int width, int height, BitmapHandle* keep) noexcept
-    : target_(target), width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), dc_(CreateCompatibleDC(target)) {
+    : target_(target),
+      width_(width > 0 ? width : 1),
+      height_(height > 0 ? height : 1),
+      dc_(CreateCompatibleDC(target)) {
   if (!dc_) return;
   GdiCounter::Created();
   BitmapHandle& holder = keep ? *keep : own_;

@@ -17,8 +17,7 @@ namespace {
 
 class Loader final : public LoadContext {
  public:
-  Loader(TForm& form, const LayoutDocument& layout)
-      : form_(form), layout_(layout), published_(form.Published()) {}
+  Loader(TForm& form, const LayoutDocument& layout) : form_(form), layout_(layout), published_(form.Published()) {}
 
   void Run() {
     const LayoutBlock& root = layout_.blocks.front();
@@ -100,12 +99,15 @@ class Loader final : public LoadContext {
       throw LayoutValueError(L"unknown handler " + name + L" (" + std::wstring(form_.ClassName()) +
                              L" publishes no handler of that name)");
     }
-    if (handler->event != std::type_index(event)) throw LayoutValueError(L"handler " + name + L" does not fit this event");
+    if (handler->event != std::type_index(event))
+      throw LayoutValueError(L"handler " + name + L" does not fit this event");
     return handler->bind(form_);
   }
 
  private:
-  [[noreturn]] void Fail(int line, const std::wstring& problem) const { throw ELayoutError(layout_.name, line, problem); }
+  [[noreturn]] void Fail(int line, const std::wstring& problem) const {
+    throw ELayoutError(layout_.name, line, problem);
+  }
 
   void ApplyProperties(TComponent& component, const LayoutBlock& block) {
     const PropertyTable& table = PropertyTable::For(component.Class());

@@ -48,15 +48,33 @@ struct NamedColor {
 };
 
 constexpr NamedColor kColors[] = {
-    {L"clBtnFace", clBtnFace},     {L"clBtnText", clBtnText},       {L"clWindow", clWindow},
-    {L"clWindowText", clWindowText}, {L"clHighlight", clHighlight}, {L"clHighlightText", clHighlightText},
-    {L"clGrayText", clGrayText},   {L"clBtnShadow", clBtnShadow},   {L"clBtnHighlight", clBtnHighlight},
-    {L"cl3DDkShadow", cl3DDkShadow}, {L"cl3DLight", cl3DLight},     {L"clBlack", clBlack},
-    {L"clMaroon", clMaroon},       {L"clGreen", clGreen},           {L"clOlive", clOlive},
-    {L"clNavy", clNavy},           {L"clPurple", clPurple},         {L"clTeal", clTeal},
-    {L"clGray", clGray},           {L"clSilver", clSilver},         {L"clRed", clRed},
-    {L"clLime", clLime},           {L"clYellow", clYellow},         {L"clBlue", clBlue},
-    {L"clFuchsia", clFuchsia},     {L"clAqua", clAqua},             {L"clWhite", clWhite},
+    {L"clBtnFace", clBtnFace},
+    {L"clBtnText", clBtnText},
+    {L"clWindow", clWindow},
+    {L"clWindowText", clWindowText},
+    {L"clHighlight", clHighlight},
+    {L"clHighlightText", clHighlightText},
+    {L"clGrayText", clGrayText},
+    {L"clBtnShadow", clBtnShadow},
+    {L"clBtnHighlight", clBtnHighlight},
+    {L"cl3DDkShadow", cl3DDkShadow},
+    {L"cl3DLight", cl3DLight},
+    {L"clBlack", clBlack},
+    {L"clMaroon", clMaroon},
+    {L"clGreen", clGreen},
+    {L"clOlive", clOlive},
+    {L"clNavy", clNavy},
+    {L"clPurple", clPurple},
+    {L"clTeal", clTeal},
+    {L"clGray", clGray},
+    {L"clSilver", clSilver},
+    {L"clRed", clRed},
+    {L"clLime", clLime},
+    {L"clYellow", clYellow},
+    {L"clBlue", clBlue},
+    {L"clFuchsia", clFuchsia},
+    {L"clAqua", clAqua},
+    {L"clWhite", clWhite},
     {L"clNone", clNone},
 };
 
@@ -65,8 +83,8 @@ constexpr NamedColor kColors[] = {
 int ReadInt(const LayoutValue& value, int min, int max) {
   if (value.kind != LayoutValue::Kind::Integer) WrongKind(value, L"a number");
   if (value.integer < min || value.integer > max) {
-    throw LayoutValueError(L"the value " + NumberText(value.integer) + L" is out of range (" +
-                           NumberText(min) + L" to " + NumberText(max) + L")");
+    throw LayoutValueError(L"the value " + NumberText(value.integer) + L" is out of range (" + NumberText(min) +
+                           L" to " + NumberText(max) + L")");
   }
   return static_cast<int>(value.integer);
 }
@@ -81,9 +99,7 @@ std::wstring ReadName(const LayoutValue& value) {
   return value.text;
 }
 
-bool ReadBool(const LayoutValue& value) {
-  return ReadEnum<bool>(value, {{L"True", true}, {L"False", false}});
-}
+bool ReadBool(const LayoutValue& value) { return ReadEnum<bool>(value, {{L"True", true}, {L"False", false}}); }
 
 TColor ReadColor(const LayoutValue& value) {
   if (value.kind == LayoutValue::Kind::Rgb) {
@@ -105,9 +121,9 @@ TFontStyles ReadFontStyles(const LayoutValue& value) {
     name.kind = LayoutValue::Kind::Name;
     name.text = item;
     styles |= static_cast<unsigned>(ReadEnum<TFontStyle>(name, {{L"fsBold", TFontStyle::fsBold},
-                                                                  {L"fsItalic", TFontStyle::fsItalic},
-                                                                  {L"fsUnderline", TFontStyle::fsUnderline},
-                                                                  {L"fsStrikeOut", TFontStyle::fsStrikeOut}}));
+                                                                {L"fsItalic", TFontStyle::fsItalic},
+                                                                {L"fsUnderline", TFontStyle::fsUnderline},
+                                                                {L"fsStrikeOut", TFontStyle::fsStrikeOut}}));
   }
   return styles;
 }

@@ -62,13 +62,12 @@ class Publish {
  public:
   template <class T>
   Publish& Field(const wchar_t* name, T* Form::*member) {
-    table_.fields.push_back({name, &T::StaticClass,
-                             [member](TComponent& form, TComponent* component) {
-                               static_cast<Form&>(form).*member = static_cast<T*>(component);
-                             },
-                             [member](const TComponent& form) -> TComponent* {
-                               return static_cast<const Form&>(form).*member;
-                             }});
+    table_.fields.push_back(
+        {name, &T::StaticClass,
+         [member](TComponent& form, TComponent* component) {
+           static_cast<Form&>(form).*member = static_cast<T*>(component);
+         },
+         [member](const TComponent& form) -> TComponent* { return static_cast<const Form&>(form).*member; }});
     return *this;
   }
 
@@ -77,7 +76,8 @@ class Publish {
     using Event = std::function<void(Args...)>;
     table_.handlers.push_back({name, std::type_index(typeid(Event)), [method](TComponent& form) -> std::any {
                                  Form* self = &static_cast<Form&>(form);
-                                 return Event([self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); });
+                                 return Event(
+                                     [self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); });
                                }});
     return *this;
   }

@@ -31,7 +31,8 @@ std::wstring NumberText(long long value) {
   wchar_t digits[24];
   wchar_t* end = digits + 24;
   wchar_t* p = end;
-  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   do {
     *--p = static_cast<wchar_t>(L'0' + magnitude % 10);
     magnitude /= 10;

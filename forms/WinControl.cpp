@@ -1,6 +1,5 @@
 #include "WinControl.h"
 
-
 #include <algorithm>
 #include <set>
 #include <unordered_set>
@@ -113,7 +112,8 @@ void TWinControl::CreateHandle() {
   WindowParams params;
   CreateParams(params);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  const auto menu = (params.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
+  const auto menu =
+      (params.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
   HWND window = nullptr;
   if (params.standardControl) {
     window = CreateWindowExW(params.exStyle, params.className.c_str(), params.caption.c_str(), params.style, params.x,
@@ -286,9 +286,7 @@ void TWinControl::WndProc(Message& message) {
         return;
       }
       break;
-    case WM_WINDOWPOSCHANGED:
-      UpdateBoundsFromWindow();
-      break;
+    case WM_WINDOWPOSCHANGED: UpdateBoundsFromWindow(); break;
     case WM_SIZE:
       if (!originalProc_) {
         DefaultHandler(message);
@@ -299,8 +297,7 @@ void TWinControl::WndProc(Message& message) {
     case WM_SETFOCUS:
       if (parent_) parent_->DescendantFocused(*this);
       break;
-    default:
-      break;
+    default: break;
   }
   DefaultHandler(message);
 }
@@ -317,8 +314,7 @@ bool TWinControl::HandleNotification(Message& message) {
       message.result = reinterpret_cast<LRESULT>(BackgroundBrush());
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -423,8 +419,7 @@ void TWinControl::AlignControls() {
         case TAlign::alClient:
           r = {area.left + m.Left, area.top + m.Top, area.right - m.Right, area.bottom - m.Bottom};
           break;
-        case TAlign::alNone:
-          break;
+        case TAlign::alNone: break;
       }
       c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }

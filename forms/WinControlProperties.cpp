@@ -58,9 +58,8 @@ void TWinControl::DescribeProperties(PropertyTable& t) {
   t.Add<TWinControl>(L"Font.Style", [](TWinControl& c, const LayoutValue& v) { c.Font().SetStyle(ReadFontStyles(v)); });
 
   t.Add<TWinControl>(L"Align", [](TWinControl& c, const LayoutValue& v) { c.SetAlign(ReadAlign(v)); });
-  t.Add<TWinControl>(L"AlignWithMargins", [](TWinControl& c, const LayoutValue& v) {
-    c.SetAlignWithMargins(ReadBool(v));
-  });
+  t.Add<TWinControl>(L"AlignWithMargins",
+                     [](TWinControl& c, const LayoutValue& v) { c.SetAlignWithMargins(ReadBool(v)); });
   const auto margin = [](int TMargins::*side) {
     return [side](TWinControl& c, const LayoutValue& v) {
       TMargins margins = c.Margins();

@@ -36,9 +36,7 @@ void TForm_main::Button3Click(TObject*) { ShowDockForm(TFormClass::Of<TForm_thre
 
 // Every page but the navigation page may close. The comparison is signed:
 // with no active page (-1) nothing closes either.
-void TForm_main::RzPageControl1Close(TObject*, bool& AllowClose) {
-  AllowClose = RzPageControl1->ActivePageIndex() > 0;
-}
+void TForm_main::RzPageControl1Close(TObject*, bool& AllowClose) { AllowClose = RzPageControl1->ActivePageIndex() > 0; }
 
 namespace {
 

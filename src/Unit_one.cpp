@@ -5,7 +5,7 @@
 using namespace forms;
 
 const ClassInfo TForm_one::StaticClass{L"TForm_one", &TForm::StaticClass, &ClassInfo::ConstructWith<TForm_one>,
-                                        nullptr};
+                                       nullptr};
 
 const PublishedTable& TForm_one::Published() const {
   static const PublishedTable table = Publish<TForm_one>()

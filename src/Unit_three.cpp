@@ -5,7 +5,7 @@
 using namespace forms;
 
 const ClassInfo TForm_three::StaticClass{L"TForm_three", &TForm::StaticClass, &ClassInfo::ConstructWith<TForm_three>,
-                                        nullptr};
+                                         nullptr};
 
 const PublishedTable& TForm_three::Published() const {
   static const PublishedTable table = Publish<TForm_three>()

@@ -5,7 +5,7 @@
 using namespace forms;
 
 const ClassInfo TForm_two::StaticClass{L"TForm_two", &TForm::StaticClass, &ClassInfo::ConstructWith<TForm_two>,
-                                        nullptr};
+                                       nullptr};
 
 const PublishedTable& TForm_two::Published() const {
   static const PublishedTable table = Publish<TForm_two>()

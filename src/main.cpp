@@ -13,9 +13,9 @@ namespace {
 void RestrictDllSearch() {
   using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
   const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  const auto setDirectories = kernel ? reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(
-                                     GetProcAddress(kernel, "SetDefaultDllDirectories")))
-                               : nullptr;
+  const auto setDirectories = kernel ? reinterpret_cast<SetDefaultDllDirectoriesFn>(
+                                           reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+                                     : nullptr;
   if (!setDirectories || !setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
 }
 

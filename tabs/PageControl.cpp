@@ -257,9 +257,7 @@ void TRzPageControl::SelectNextPage(bool forward) {
 bool TRzPageControl::DialogKey(const KeyPress& key) {
   if (!key.ctrl || key.alt || !CanFocus()) return false;
   switch (key.key) {
-    case VK_TAB:
-      SelectNextPage(!key.shift);
-      return true;
+    case VK_TAB: SelectNextPage(!key.shift); return true;
     case VK_NEXT:
       if (key.shift) return false;
       SelectNextPage(true);
@@ -272,8 +270,7 @@ bool TRzPageControl::DialogKey(const KeyPress& key) {
       if (key.shift) return false;
       CloseActivePage();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

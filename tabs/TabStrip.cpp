@@ -161,7 +161,8 @@ void TTabStrip::Paint() {
   for (int i = 0; i < static_cast<int>(layout.tabs.size()); ++i) {
     if (i != layout.active && layout.tabs[static_cast<size_t>(i)].visible) PaintTab(dc, layout, i);
   }
-  if (layout.active >= 0 && layout.tabs[static_cast<size_t>(layout.active)].visible) PaintTab(dc, layout, layout.active);
+  if (layout.active >= 0 && layout.tabs[static_cast<size_t>(layout.active)].visible)
+    PaintTab(dc, layout, layout.active);
   RestoreDC(dc, saved);
 
   if (layout.scrolls) {
@@ -204,8 +205,7 @@ void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, int index) {
             DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 
   if (active && layout.hasActiveClose) {
-    PaintCloseGlyph(dc, layout.activeClose, HitKind::ActiveClose,
-                    ColorToRgb(control_.TextColors().Unselected));
+    PaintCloseGlyph(dc, layout.activeClose, HitKind::ActiveClose, ColorToRgb(control_.TextColors().Unselected));
   }
   if (active && control_.ShowFocusRect() && Focused()) {
     RECT focus = box.caption;
@@ -232,7 +232,8 @@ void TTabStrip::PaintCloseGlyph(HDC dc, const RECT& box, HitKind kind, COLORREF 
   const int thickness = std::max(1, Dpi() / 72);
   const int inset = (box.right - box.left) * 3 / 10;
   LOGBRUSH stroke{BS_SOLID, down ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color, 0};
-  PenHandle pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, static_cast<DWORD>(thickness), &stroke, 0, nullptr));
+  PenHandle pen(
+      ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, static_cast<DWORD>(thickness), &stroke, 0, nullptr));
   SelectScope usePen(dc, pen.Get());
   const int left = box.left + inset;
   const int top = box.top + inset;
@@ -324,20 +325,12 @@ void TTabStrip::OnMouseLeave() {
 void TTabStrip::OnLeftButtonDown(POINT point) {
   const Hit hit = HitTest(Metrics(), Layout(), point);
   switch (hit.kind) {
-    case HitKind::Tab:
-      control_.SetActivePageIndex(hit.index);
-      return;
-    case HitKind::ScrollLeft:
-      ScrollTo(firstVisible_ - 1);
-      break;
-    case HitKind::ScrollRight:
-      ScrollTo(firstVisible_ + 1);
-      break;
+    case HitKind::Tab: control_.SetActivePageIndex(hit.index); return;
+    case HitKind::ScrollLeft: ScrollTo(firstVisible_ - 1); break;
+    case HitKind::ScrollRight: ScrollTo(firstVisible_ + 1); break;
     case HitKind::ActiveClose:
-    case HitKind::RowClose:
-      break;
-    case HitKind::None:
-      return;
+    case HitKind::RowClose: break;
+    case HitKind::None: return;
   }
   pressed_ = hit;
   SetCapture(Handle());
@@ -352,8 +345,7 @@ void TTabStrip::OnLeftButtonUp(POINT point) {
   Invalidate();
   const Hit released = HitTest(Metrics(), Layout(), point);
   // A close button acts when the button is released over it, as Windows buttons do.
-  if (released.kind == pressed.kind &&
-      (pressed.kind == HitKind::ActiveClose || pressed.kind == HitKind::RowClose)) {
+  if (released.kind == pressed.kind && (pressed.kind == HitKind::ActiveClose || pressed.kind == HitKind::RowClose)) {
     control_.CloseActivePage();  // may destroy pages, or even this strip: nothing follows
   }
 }

@@ -216,9 +216,7 @@ HRESULT StripAccessible::get_accState(VARIANT child, VARIANT* state) {
     const bool focused = strip_->Focused();
     long flags = 0;
     switch (ref.element) {
-      case Element::Self:
-        flags = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
-        break;
+      case Element::Self: flags = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0); break;
       case Element::Tab: {
         const TabBox& box = layout.tabs[static_cast<size_t>(ref.tab)];
         flags = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
@@ -235,8 +233,7 @@ HRESULT StripAccessible::get_accState(VARIANT child, VARIANT* state) {
       case Element::ScrollRight:
         if (!layout.canScrollRight) flags = STATE_SYSTEM_UNAVAILABLE;
         break;
-      case Element::None:
-        return E_INVALIDARG;
+      case Element::None: return E_INVALIDARG;
     }
     SetI4(state, flags);
     return S_OK;
@@ -380,7 +377,8 @@ HRESULT StripAccessible::accHitTest(long x, long y, VARIANT* child) {
 HRESULT StripAccessible::accDoDefaultAction(VARIANT child) {
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     const ChildRef ref = Resolve(children, child);
-    if (ref.element == Element::None || ref.element == Element::Self) return ref.element == Element::Self ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+    if (ref.element == Element::None || ref.element == Element::Self)
+      return ref.element == Element::Self ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
     PostMessageW(strip_->Handle(), kAccessibleAction, static_cast<WPARAM>(child.lVal), 0);
     return S_OK;
   });

@@ -16,16 +16,16 @@ namespace tabs {
 
 // Sizes in device pixels.
 struct StripMetrics {
-  int height = 26;        // the row's height
-  int paddingX = 8;       // space left and right of a caption
-  int closeSize = 14;     // the close glyph's box
-  int closeGap = 6;       // between the caption and the close glyph
-  int closeHitMargin = 3; // the glyph's click area reaches this far beyond it
-  int arrowWidth = 18;    // each scroll arrow
-  int rowCloseWidth = 24; // the close button at the end of the row
+  int height = 26;         // the row's height
+  int paddingX = 8;        // space left and right of a caption
+  int closeSize = 14;      // the close glyph's box
+  int closeGap = 6;        // between the caption and the close glyph
+  int closeHitMargin = 3;  // the glyph's click area reaches this far beyond it
+  int arrowWidth = 18;     // each scroll arrow
+  int rowCloseWidth = 24;  // the close button at the end of the row
   int minTabWidth = 40;
   int maxTabWidth = 240;
-  int activeRaise = 2;    // inactive tabs start this much lower
+  int activeRaise = 2;  // inactive tabs start this much lower
 
   // The metrics for a density, with the row height already at that density.
   static StripMetrics ForDpi(int dpi, int height);
@@ -41,8 +41,8 @@ struct StripState {
 };
 
 struct TabBox {
-  RECT rect{};      // the whole tab, possibly reaching beyond the tabs' area
-  RECT caption{};   // where the caption goes
+  RECT rect{};           // the whole tab, possibly reaching beyond the tabs' area
+  RECT caption{};        // where the caption goes
   bool visible = false;  // at least partly inside the tabs' area
   bool clipped = false;  // cut off at the area's right edge
 };

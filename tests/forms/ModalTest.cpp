@@ -43,17 +43,17 @@ TEST_P(ModalEnding, GivesItsResultAndRestoresTheOtherWindows) {
   EXPECT_EQ(GetFocus(), opener->Edit1->Handle()) << "the focus went back where it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, ModalEnding,
-    ::testing::Values(Ending{"button with mrOk", [](TTestForm& f) { Click(*f.OkButton); }, mrOk},
-                      Ending{"button with mrNo", [](TTestForm& f) { Click(*f.NoButton); }, mrNo},
-                      Ending{"title-bar close box", [](TTestForm& f) { ClickCloseBox(f); }, mrCancel},
-                      Ending{"a handler setting the result",
-                             [](TTestForm& f) {
-                               f.onAction = [&f](TObject*) { f.SetModalResult(mrRetry); };
-                               Click(*f.ActionButton);
-                             },
-                             mrRetry}));
+INSTANTIATE_TEST_SUITE_P(Endings, ModalEnding,
+                         ::testing::Values(Ending{"button with mrOk", [](TTestForm& f) { Click(*f.OkButton); }, mrOk},
+                                           Ending{"button with mrNo", [](TTestForm& f) { Click(*f.NoButton); }, mrNo},
+                                           Ending{"title-bar close box", [](TTestForm& f) { ClickCloseBox(f); },
+                                                  mrCancel},
+                                           Ending{"a handler setting the result",
+                                                  [](TTestForm& f) {
+                                                    f.onAction = [&f](TObject*) { f.SetModalResult(mrRetry); };
+                                                    Click(*f.ActionButton);
+                                                  },
+                                                  mrRetry}));
 
 using Modal = FormsTest;
 

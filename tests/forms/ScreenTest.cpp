@@ -17,7 +17,8 @@ TEST_F(ScreenCursor, TheBusyCursorShowsOverEveryWindowUntilReset) {
   // Standard controls and the library's own windows alike answer WM_SETCURSOR with it.
   for (HWND window : {form->Handle(), form->Edit1->Handle(), form->OkButton->Handle()}) {
     SetCursor(nullptr);
-    EXPECT_TRUE(SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_TRUE(
+        SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(GetCursor(), wait);
   }
   Screen->SetCursor(crDefault);
@@ -28,9 +29,7 @@ TEST_F(ScreenCursor, TheBusyCursorShowsOverEveryWindowUntilReset) {
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM)) << "the field shows its own cursor again";
 }
 
-TEST(ApplicationTitle, IsTheExecutableNameWithoutExtension) {
-  EXPECT_EQ(Application->Title(), L"forms_tests");
-}
+TEST(ApplicationTitle, IsTheExecutableNameWithoutExtension) { EXPECT_EQ(Application->Title(), L"forms_tests"); }
 
 }  // namespace
 }  // namespace forms_test

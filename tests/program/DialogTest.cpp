@@ -87,22 +87,21 @@ TEST_P(FieldAfterDialog, FollowsTheRuleOfItsWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FieldAfterDialog,
-    ::testing::Values(
-        FieldCase{"one", &TForm_main::Button1, Ending::OkWithNewText, L"新文本 new \U0001F600"},
-        FieldCase{"one", &TForm_main::Button1, Ending::OkUnchanged, nullptr},
-        FieldCase{"one", &TForm_main::Button1, Ending::OkEmpty, nullptr},
-        FieldCase{"one", &TForm_main::Button1, Ending::CancelButton, nullptr},
-        FieldCase{"one", &TForm_main::Button1, Ending::CloseBox, nullptr},
-        FieldCase{"two", &TForm_main::Button2, Ending::OkWithNewText, L"新文本 new \U0001F600"},
-        FieldCase{"two", &TForm_main::Button2, Ending::OkUnchanged, nullptr},
-        FieldCase{"two", &TForm_main::Button2, Ending::OkEmpty, L""},
-        FieldCase{"two", &TForm_main::Button2, Ending::CancelButton, nullptr},
-        FieldCase{"two", &TForm_main::Button2, Ending::CloseBox, nullptr},
-        FieldCase{"three", &TForm_main::Button3, Ending::OkWithNewText, L"新文本 new \U0001F600"},
-        FieldCase{"three", &TForm_main::Button3, Ending::OkUnchanged, nullptr},
-        FieldCase{"three", &TForm_main::Button3, Ending::OkEmpty, L""},
-        FieldCase{"three", &TForm_main::Button3, Ending::CancelButton, nullptr},
-        FieldCase{"three", &TForm_main::Button3, Ending::CloseBox, nullptr}));
+    ::testing::Values(FieldCase{"one", &TForm_main::Button1, Ending::OkWithNewText, L"新文本 new \U0001F600"},
+                      FieldCase{"one", &TForm_main::Button1, Ending::OkUnchanged, nullptr},
+                      FieldCase{"one", &TForm_main::Button1, Ending::OkEmpty, nullptr},
+                      FieldCase{"one", &TForm_main::Button1, Ending::CancelButton, nullptr},
+                      FieldCase{"one", &TForm_main::Button1, Ending::CloseBox, nullptr},
+                      FieldCase{"two", &TForm_main::Button2, Ending::OkWithNewText, L"新文本 new \U0001F600"},
+                      FieldCase{"two", &TForm_main::Button2, Ending::OkUnchanged, nullptr},
+                      FieldCase{"two", &TForm_main::Button2, Ending::OkEmpty, L""},
+                      FieldCase{"two", &TForm_main::Button2, Ending::CancelButton, nullptr},
+                      FieldCase{"two", &TForm_main::Button2, Ending::CloseBox, nullptr},
+                      FieldCase{"three", &TForm_main::Button3, Ending::OkWithNewText, L"新文本 new \U0001F600"},
+                      FieldCase{"three", &TForm_main::Button3, Ending::OkUnchanged, nullptr},
+                      FieldCase{"three", &TForm_main::Button3, Ending::OkEmpty, L""},
+                      FieldCase{"three", &TForm_main::Button3, Ending::CancelButton, nullptr},
+                      FieldCase{"three", &TForm_main::Button3, Ending::CloseBox, nullptr}));
 
 using InputDialog = ProgramTest;
 

@@ -89,13 +89,11 @@ TEST_P(CloseRule, AppliesToBothCloseButtons) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Indexes, CloseRule,
-    ::testing::Values(
-        CloseRuleCase{0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, 0},
-        CloseRuleCase{1, {L"导航", L"窗口二", L"窗口三"}, 0},
-        CloseRuleCase{3, {L"导航", L"窗口一", L"窗口二"}, 2},
-        CloseRuleCase{-1, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, -1}));
+INSTANTIATE_TEST_SUITE_P(Indexes, CloseRule,
+                         ::testing::Values(CloseRuleCase{0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, 0},
+                                           CloseRuleCase{1, {L"导航", L"窗口二", L"窗口三"}, 0},
+                                           CloseRuleCase{3, {L"导航", L"窗口一", L"窗口二"}, 2},
+                                           CloseRuleCase{-1, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, -1}));
 
 struct MiddleClickCase {
   int active;
@@ -122,13 +120,12 @@ TEST_P(MiddleClickRule, AppliesToThePageClicked) {
   EXPECT_EQ(Pages().ActivePage()->Caption(), c.activeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, MiddleClickRule,
-    ::testing::Values(MiddleClickCase{2, 0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, L"窗口二"},
-                      MiddleClickCase{3, 1, {L"导航", L"窗口二", L"窗口三"}, L"窗口三"},
-                      MiddleClickCase{0, 2, {L"导航", L"窗口一", L"窗口三"}, L"导航"},
-                      MiddleClickCase{1, 1, {L"导航", L"窗口二", L"窗口三"}, L"导航"},
-                      MiddleClickCase{0, 0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, L"导航"}));
+INSTANTIATE_TEST_SUITE_P(Pages, MiddleClickRule,
+                         ::testing::Values(MiddleClickCase{2, 0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, L"窗口二"},
+                                           MiddleClickCase{3, 1, {L"导航", L"窗口二", L"窗口三"}, L"窗口三"},
+                                           MiddleClickCase{0, 2, {L"导航", L"窗口一", L"窗口三"}, L"导航"},
+                                           MiddleClickCase{1, 1, {L"导航", L"窗口二", L"窗口三"}, L"导航"},
+                                           MiddleClickCase{0, 0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, L"导航"}));
 
 TEST_F(MainWindow, ClosingAPageDestroysItsWindow) {
   Click(*Form_main->Button2);

@@ -168,8 +168,7 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
   constexpr int kTries = 30;
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     Click(*Form_main->Button3);
-    ASSERT_TRUE(PumpUntil([&] { return boxes.Seen().size() == static_cast<size_t>(attempt); }))
-        << "the error is shown";
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Seen().size() == static_cast<size_t>(attempt); })) << "the error is shown";
     EXPECT_EQ(boxes.Seen().back().text, c.message);
     EXPECT_EQ(boxes.Seen().back().title, Application->Title());
     EXPECT_EQ(Tabs(), before) << "no empty page is left behind";
@@ -197,13 +196,14 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
   if (elsewhere) Application->DestroyComponent(*elsewhere);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, FailedOpen,
-    ::testing::Values(FailureCase{"missing layout", TFormClass::Of<TMissingLayoutForm>(),
-                                  L"Resource TMissingLayoutForm not found", false},
-                      FailureCase{"docking fails", TFormClass::Of<TFailingDockForm>(), L"docking failed: 无法停靠", false},
-                      FailureCase{"docking a window open elsewhere fails", TFormClass::Of<TFailingDockForm>(),
-                                  L"docking failed: 无法停靠", true}));
+INSTANTIATE_TEST_SUITE_P(Failures, FailedOpen,
+                         ::testing::Values(FailureCase{"missing layout", TFormClass::Of<TMissingLayoutForm>(),
+                                                       L"Resource TMissingLayoutForm not found", false},
+                                           FailureCase{"docking fails", TFormClass::Of<TFailingDockForm>(),
+                                                       L"docking failed: 无法停靠", false},
+                                           FailureCase{"docking a window open elsewhere fails",
+                                                       TFormClass::Of<TFailingDockForm>(), L"docking failed: 无法停靠",
+                                                       true}));
 
 TEST_F(ShowDockForm, AWindowOpenElsewhereIsDockedIntoANewPageWithItsContents) {
   TForm& floating = TFormClass::Of<TForm_two>().Create(*Application);

@@ -23,8 +23,7 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
     if (done()) return true;
     const ULONGLONG now = GetTickCount64();
     if (now >= end) return done();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)),
-                              QS_ALLINPUT);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)), QS_ALLINPUT);
   }
 }
 

@@ -2,7 +2,8 @@
 
 namespace tabs_test {
 
-const ClassInfo THostForm::StaticClass{L"THostForm", &TForm::StaticClass, &ClassInfo::ConstructWith<THostForm>, nullptr};
+const ClassInfo THostForm::StaticClass{L"THostForm", &TForm::StaticClass, &ClassInfo::ConstructWith<THostForm>,
+                                       nullptr};
 
 void THostForm::PagesClose(TObject* sender, bool& allow) {
   ++closeQueries;

@@ -99,7 +99,8 @@ TEST_F(PageControlTest, OnlyTheActivePageIsShownAndAnIndexOutOfRangeLeavesNone) 
     pages.SetActivePageIndex(c.set);
     EXPECT_EQ(pages.ActivePageIndex(), c.expected) << "set " << c.set;
     for (int i = 0; i < pages.PageCount(); ++i) {
-      EXPECT_EQ(IsWindowVisible(pages.Pages(i)->Handle()) != FALSE, i == c.expected) << "set " << c.set << " page " << i;
+      EXPECT_EQ(IsWindowVisible(pages.Pages(i)->Handle()) != FALSE, i == c.expected)
+          << "set " << c.set << " page " << i;
     }
   }
 }
@@ -152,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"last page", 2, true, 1, {L"Zero", L"One"}},
                       CloseCase{"middle page", 1, true, 0, {L"Zero", L"Two"}},
                       CloseCase{"first page goes, the new first comes", 0, true, 0, {L"One", L"Two"}},
-                      CloseCase{"no active page: nothing asked, nothing closed", -1, true, -1,
-                                {L"Zero", L"One", L"Two"}}));
+                      CloseCase{
+                          "no active page: nothing asked, nothing closed", -1, true, -1, {L"Zero", L"One", L"Two"}}));
 
 TEST_F(PageControlTest, AClosedPageTakesItsContentAlong) {
   form->Pages->SetActivePageIndex(1);
@@ -250,14 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
     Tabs, MiddleClick,
     ::testing::Values(
         MiddleClickCase{"background tab", 2, 1, 1, 1, {L"Zero", L"Two"}, L"Two", true},
-        MiddleClickCase{"background tab with the focus in the active page", 1, 2, 2, 2, {L"Zero", L"One"}, L"One",
-                        true},
-        MiddleClickCase{"the first page in the background is refused", 1, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"One",
-                        true},
+        MiddleClickCase{
+            "background tab with the focus in the active page", 1, 2, 2, 2, {L"Zero", L"One"}, L"One", true},
+        MiddleClickCase{
+            "the first page in the background is refused", 1, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"One", true},
         MiddleClickCase{"active tab: the page before comes", 2, 2, 2, 2, {L"Zero", L"One"}, L"One", false},
         MiddleClickCase{"active first tab is refused", 0, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"Zero", true},
-        MiddleClickCase{"released over another tab: nothing", 2, 1, 0, -1, {L"Zero", L"One", L"Two"}, L"Two",
-                        true}));
+        MiddleClickCase{"released over another tab: nothing", 2, 1, 0, -1, {L"Zero", L"One", L"Two"}, L"Two", true}));
 
 // A handler asked about a page in the background may destroy that page itself:
 // from then on the page shown is the active one again, and nothing closes twice.
@@ -466,7 +466,8 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
       {"the first page active, scrolled back", [&] { form->Pages->SetActivePageIndex(0); }},
       {"scrolled by the right arrow", [&] { ClickAt(strip, Centre(Layout().scrollRight)); }},
       {"the third page active", [&] { form->Pages->SetActivePageIndex(2); }},
-      {"the pages fit: no arrows", [&] {
+      {"the pages fit: no arrows",
+       [&] {
          while (form->Pages->PageCount() > 3) form->Pages->DestroyComponent(*form->Pages->Pages(3));
        }},
       {"no page active: no close button on a tab", [&] { form->Pages->SetActivePageIndex(-1); }},

@@ -133,8 +133,7 @@ TEST(TabStripGeometry, ScrollingBringsAnyTabWhollyIntoView) {
     const int count = static_cast<int>(random() % 15) + 2;
     std::vector<int> captions;
     for (int i = 0; i < count; ++i) captions.push_back(static_cast<int>(random() % 120) + 10);
-    StripState state = State(captions, static_cast<int>(random() % 500) + 200, -1,
-                             static_cast<int>(random() % count));
+    StripState state = State(captions, static_cast<int>(random() % 500) + 200, -1, static_cast<int>(random() % count));
     for (int index = 0; index < count; ++index) {
       state.active = index;
       StripState scrolled = state;
@@ -176,7 +175,8 @@ TEST(TabStripGeometry, HitTestFindsTabsButtonsAndTheLargerGlyphArea) {
       {"inside the first tab", Centre(layout.tabs[0].caption), {HitKind::Tab, 0}},
       {"inside the active tab", Centre(layout.tabs[1].caption), {HitKind::Tab, 1}},
       {"on the glyph", Centre(layout.activeClose), {HitKind::ActiveClose, 1}},
-      {"just beside the glyph", {layout.activeClose.right + kMetrics.closeHitMargin - 1, Centre(layout.activeClose).y},
+      {"just beside the glyph",
+       {layout.activeClose.right + kMetrics.closeHitMargin - 1, Centre(layout.activeClose).y},
        {HitKind::ActiveClose, 1}},
       {"above an inactive tab", {Centre(layout.tabs[2].rect).x, 0}, {}},
       {"past the last tab", {layout.tabs[2].rect.right + 5, 10}, {}},

@@ -35,10 +35,9 @@ std::string CursorCommand() {
     const char* name;
   };
   static const Shape kShapes[] = {
-      {IDC_ARROW, "arrow"},       {IDC_WAIT, "wait"},         {IDC_APPSTARTING, "appstarting"},
-      {IDC_IBEAM, "ibeam"},       {IDC_CROSS, "cross"},       {IDC_HAND, "hand"},
-      {IDC_SIZEALL, "sizeall"},   {IDC_SIZEWE, "sizewe"},     {IDC_SIZENS, "sizens"},
-      {IDC_SIZENWSE, "sizenwse"}, {IDC_SIZENESW, "sizenesw"}, {IDC_NO, "no"},
+      {IDC_ARROW, "arrow"},   {IDC_WAIT, "wait"},         {IDC_APPSTARTING, "appstarting"}, {IDC_IBEAM, "ibeam"},
+      {IDC_CROSS, "cross"},   {IDC_HAND, "hand"},         {IDC_SIZEALL, "sizeall"},         {IDC_SIZEWE, "sizewe"},
+      {IDC_SIZENS, "sizens"}, {IDC_SIZENWSE, "sizenwse"}, {IDC_SIZENESW, "sizenesw"},       {IDC_NO, "no"},
   };
   const char* shape = info.hCursor ? "other" : "none";
   for (const Shape& known : kShapes) {
