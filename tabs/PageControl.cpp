@@ -124,7 +124,7 @@ void TRzPageControl::NotifyAccessibility(DWORD event, LONG child) const {
   if (strip_->HandleAllocated()) NotifyWinEvent(event, strip_->Handle(), OBJID_CLIENT, child);
 }
 
-void TRzPageControl::RemovePage(TRzTabSheet& page, bool focusWasInside) noexcept {
+void TRzPageControl::RemovePage(TRzTabSheet& page) noexcept {
   const int index = IndexOfPage(&page);
   if (index < 0) return;
   pages_.erase(pages_.begin() + index);
@@ -135,7 +135,7 @@ void TRzPageControl::RemovePage(TRzTabSheet& page, bool focusWasInside) noexcept
     active_ = nullptr;
     // The page before becomes active; the first one when the first went.
     try {
-      Activate(pages_.empty() ? -1 : std::max(0, index - 1), focusWasInside);
+      SetActivePageIndex(pages_.empty() ? -1 : std::max(0, index - 1));
     } catch (...) {
       // Activation failing (a handler of OnChange throwing) must not stop the page going.
     }
@@ -154,20 +154,18 @@ void TRzPageControl::SetActivePage(TRzTabSheet* page) {
   SetActivePageIndex(IndexOfPage(page));
 }
 
-bool TRzPageControl::FocusInside() const {
-  const HWND focus = GetFocus();
-  return HandleAllocated() && focus && (focus == Handle() || IsChild(Handle(), focus));
+bool TRzPageControl::Holds(HWND window) const {
+  return HandleAllocated() && window && (window == Handle() || IsChild(Handle(), window));
 }
 
-void TRzPageControl::SetActivePageIndex(int index) { Activate(index, FocusInside()); }
-
-void TRzPageControl::Activate(int index, bool focusWasInside) {
+void TRzPageControl::SetActivePageIndex(int index) {
   TRzTabSheet* next = (index >= 0 && index < PageCount()) ? pages_[static_cast<size_t>(index)] : nullptr;
   if (next == active_) {
     strip_->ActiveChanged();
     return;
   }
   const HWND focus = GetFocus();
+  const bool focusWasInside = Holds(focus);
   TRzTabSheet* previous = active_;
   if (previous && previous->HandleAllocated() && focus && IsChild(previous->Handle(), focus)) {
     previous->RememberFocus(focus);

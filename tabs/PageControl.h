@@ -94,12 +94,11 @@ class TRzPageControl : public forms::TWinControl {
   friend class TRzTabSheet;
   void InsertPage(TRzTabSheet& page);
   // Takes a page out; when it was active, the page before becomes active and
-  // takes the focus if the focus was inside the control (as it was before the
-  // page's windows went).
-  void RemovePage(TRzTabSheet& page, bool focusWasInside) noexcept;
-  // True when the focus is on this control or inside it.
-  bool FocusInside() const;
-  void Activate(int index, bool focusWasInside);
+  // takes the focus if the focus is inside the control. The page's windows
+  // are still there: had they gone, the focus would have gone with them.
+  void RemovePage(TRzTabSheet& page) noexcept;
+  // True when `window` is this control's window or inside it.
+  bool Holds(HWND window) const;
   void PageChanged();
   void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
   void NotifyAccessibility(DWORD event, LONG child) const;

@@ -39,7 +39,7 @@ void TRzTabSheet::SetPageControl(TRzPageControl* control) {
   if (control == pageControl_) return;
   if (TRzPageControl* old = pageControl_) {
     pageControl_ = nullptr;
-    old->RemovePage(*this, old->FocusInside());
+    old->RemovePage(*this);
   }
   if (!control) {
     TWinControl::SetParent(nullptr);
@@ -82,7 +82,7 @@ void TRzTabSheet::Teardown() noexcept {
   // gone with them, and the next page could not tell that it should take it.
   if (TRzPageControl* control = pageControl_) {
     pageControl_ = nullptr;
-    control->RemovePage(*this, control->FocusInside());
+    control->RemovePage(*this);
   }
 }
 
