@@ -214,6 +214,11 @@ TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
   const std::vector<std::wstring> texts = Texts();
   boxes = std::make_unique<testing_support::MessageBoxWatcher>();
 
+  // The row makes its tooltip window the first time the pointer crosses it.
+  // The walk starts after that, so the only windows that come and go are the
+  // pages'.
+  SendMessageW(Strip().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+  ASSERT_NE(Strip().ToolTips(), nullptr);
   baseWindows = CountThreadWindows();
   long dialogs = 0;
   for (long step = 1; step <= steps; ++step) {
