@@ -268,6 +268,7 @@ void TTabStrip::PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, Hit
 // Each message the strip handles has a handler of its own; everything else,
 // and what a handler passes on, goes to the base class.
 void TTabStrip::WndProc(Message& message) {
+  if (message.msg >= WM_MOUSEFIRST && message.msg <= WM_MOUSELAST) RelayToTips(message);
   switch (message.msg) {
     case WM_PAINT: Paint(); return;
     case WM_ERASEBKGND: message.result = 1; return;
@@ -302,17 +303,21 @@ void TTabStrip::OnSize(Message& message) {
   Changed();
 }
 
+// The tips are made for a user who points at the row, not for every row, and
+// hear of every mouse message before the row acts on it.
+void TTabStrip::RelayToTips(const Message& message) {
+  const HWND window = Handle();
+  if (message.msg == WM_MOUSEMOVE && !toolTips_.Serves(window)) toolTips_.Create(window, Metrics(), Layout());
+  toolTips_.Relay(message.msg, message.wParam, message.lParam);
+}
+
 void TTabStrip::OnMouseMove(POINT point) {
   const HWND window = Handle();
   if (!tracking_) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
     tracking_ = TrackMouseEvent(&track) != FALSE;
   }
-  const StripMetrics metrics = Metrics();
-  const StripLayout layout = Layout();
-  // The tips are made for a user who points at the row, not for every row.
-  if (!toolTips_.Serves(window)) toolTips_.Create(window, metrics, layout);
-  SetHover(HitTest(metrics, layout, point));
+  SetHover(HitTest(Metrics(), Layout(), point));
 }
 
 void TTabStrip::OnMouseLeave() {

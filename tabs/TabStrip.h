@@ -58,6 +58,7 @@ class TTabStrip : public forms::TWinControl {
 
   static POINT PointOf(const forms::Message& message) noexcept;
   void OnSize(forms::Message& message);
+  void RelayToTips(const forms::Message& message);
   void OnMouseMove(POINT point);
   void OnMouseLeave();
   void OnLeftButtonDown(POINT point);

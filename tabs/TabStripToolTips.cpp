@@ -35,7 +35,6 @@ void StripToolTips::Create(HWND row, const StripMetrics& metrics, const StripLay
   row_ = row;
   for (size_t i = 0; i < kButtons.size(); ++i) {
     TTTOOLINFOW tool = ToolOf(row, kButtons[i]);
-    tool.uFlags = TTF_SUBCLASS;
     tool.rect = placed_[i] = ButtonArea(metrics, layout, kButtons[i]);
     tool.lpszText = const_cast<wchar_t*>(TabTextFor(TipOf(kButtons[i])).c_str());
     SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -52,6 +51,16 @@ void StripToolTips::Follow(const StripMetrics& metrics, const StripLayout& layou
     tool.rect = area;
     SendMessageW(window_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
   }
+}
+
+void StripToolTips::Relay(UINT msg, WPARAM wParam, LPARAM lParam) const noexcept {
+  if (!window_) return;
+  MSG message{};
+  message.hwnd = row_;
+  message.message = msg;
+  message.wParam = wParam;
+  message.lParam = lParam;
+  SendMessageW(window_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }
 
 void StripToolTips::Destroy() noexcept {

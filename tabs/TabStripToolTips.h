@@ -2,9 +2,10 @@
 // The tips on the buttons of a tab row: one tooltip window of the common
 // controls, owned by the row, with a tool for each button (the two close
 // buttons and the two scroll arrows). A tool's rectangle is where its button
-// answers the mouse (ButtonArea), moved when the layout changes; the tooltip
-// watches the row's mouse messages itself, so a move of the mouse costs the
-// row nothing here.
+// answers the mouse (ButtonArea), moved when the layout changes. The row
+// hands the tooltip its mouse messages (Relay). Letting the tooltip subclass
+// the row instead would cost a window-property lookup, a round trip to the
+// window manager under Wine, on every message the row gets.
 
 #include <windows.h>
 
@@ -33,6 +34,9 @@ class StripToolTips {
   // Moves the tools to where the layout puts their buttons; a button the row
   // does not show gets an empty rectangle, which no mouse reaches.
   void Follow(const StripMetrics& metrics, const StripLayout& layout) noexcept;
+  // Shows the tooltip a mouse message of the row, so that it knows when to
+  // show and hide a tip.
+  void Relay(UINT msg, WPARAM wParam, LPARAM lParam) const noexcept;
   void Destroy() noexcept;
 
  private:

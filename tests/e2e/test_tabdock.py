@@ -15,7 +15,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, count_red,  # noqa: E402
                         docked_windows, ink_width, rgb_pixels, strip_button, tab_names, tabdock_bits,
                         tabdock_exe, tabs)
-from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, inspector_exe,  # noqa: E402
+from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, find_top, inspector_exe,  # noqa: E402
                     requires, wait_until)
 
 
@@ -48,9 +48,13 @@ class RunningTabdock(unittest.TestCase):
     def window(self, caption: str):
         return next((w for w in docked_windows(self.main()) if w["text"] == caption), None)
 
-    def click_at(self, location: list[int], button: int = 1) -> None:
+    @staticmethod
+    def middle_of(location: list[int]) -> tuple[int, int]:
         x, y, w, h = location
-        self.x.click(x + w // 2, y + h // 2, button=button)
+        return x + w // 2, y + h // 2
+
+    def click_at(self, location: list[int], button: int = 1) -> None:
+        self.x.click(*self.middle_of(location), button=button)
 
 
 @requires(tabdock_exe(), inspector_exe())
@@ -119,6 +123,11 @@ class TypicalEvent(RunningTabdock):
         self.click_at(next(t for t in tabs(self.insp, self.main()) if t["name"] == "窗口一")["location"], button=2)
         self.wait_tabs(["导航", "窗口二"], "窗口二")
         self.assertEqual(self.insp.window(edit["hwnd"])["text"], "窗口二 typed", "the text stayed")
+
+        # The pointer resting on the close button brings up the button's tip.
+        self.x.move(*self.middle_of(strip_button(self.insp, self.main(), "Close page")))
+        wait_until(lambda: find_top(self.insp.windows(self.pid), cls="tooltips_class32", visible=True),
+                   what="the close button's tip")
 
         # Step 4: the close button closes window two and the navigation page comes back.
         self.click_at(strip_button(self.insp, self.main(), "Close page"))
