@@ -31,6 +31,47 @@ void PumpFor(int milliseconds) {
   PumpUntil([] { return false; }, milliseconds);
 }
 
+// --- timers --------------------------------------------------------------------------
+
+namespace {
+
+// The helpers' timers tick in a window procedure of their own, never in a
+// timer callback: Windows (and Wine) call a timer callback inside an
+// exception handler that swallows everything, so a scheduled test action
+// that crashed there would end quietly and the test would pass. From a
+// window procedure a crash reaches the test executable's crash report.
+enum TimerId : UINT_PTR { kActionsTimer = 1, kBoxesTimer = 2 };
+
+void Tick();
+void WatchBoxes();
+
+LRESULT CALLBACK TimerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_TIMER && wParam == kActionsTimer) {
+    Tick();
+    return 0;
+  }
+  if (msg == WM_TIMER && wParam == kBoxesTimer) {
+    WatchBoxes();
+    return 0;
+  }
+  return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+// A message-only window of the test thread, made on first use.
+HWND TimerWindow() {
+  static const HWND window = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = TimerProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"testing_support.Timers";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  }();
+  return window;
+}
+
+}  // namespace
+
 // --- actions run from inside nested loops ---------------------------------------------
 
 namespace {
@@ -46,9 +87,9 @@ std::vector<std::shared_ptr<Pending>>& PendingList() {
   return list;
 }
 
-UINT_PTR timer = 0;
+bool ticking = false;
 
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+void Tick() {
   auto& list = PendingList();
   for (size_t i = 0; i < list.size();) {
     std::shared_ptr<Pending> item = list[i];
@@ -75,9 +116,9 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     }
     i = 0;
   }
-  if (list.empty() && timer) {
-    KillTimer(nullptr, timer);
-    timer = 0;
+  if (list.empty() && ticking) {
+    KillTimer(TimerWindow(), kActionsTimer);
+    ticking = false;
   }
 }
 
@@ -86,16 +127,16 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
 void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMilliseconds) {
   PendingList().push_back(std::make_shared<Pending>(
       Pending{std::move(ready), std::move(action), GetTickCount64() + static_cast<ULONGLONG>(timeoutMilliseconds)}));
-  if (!timer) timer = SetTimer(nullptr, 0, 10, Tick);
+  if (!ticking) ticking = SetTimer(TimerWindow(), kActionsTimer, 10, nullptr) != 0;
 }
 
 bool NothingPending() { return PendingList().empty(); }
 
 void CancelPending() {
   PendingList().clear();
-  if (timer) {
-    KillTimer(nullptr, timer);
-    timer = 0;
+  if (ticking) {
+    KillTimer(TimerWindow(), kActionsTimer);
+    ticking = false;
   }
 }
 
@@ -253,7 +294,6 @@ namespace {
 
 std::unique_ptr<std::vector<MessageBoxSeen>> seen;
 std::vector<HWND> answered;
-UINT_PTR boxTimer = 0;
 
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -286,7 +326,7 @@ BOOL CALLBACK CloseBoxes(HWND window, LPARAM) {
   return TRUE;
 }
 
-void CALLBACK WatchBoxes(HWND, UINT, UINT_PTR, DWORD) {
+void WatchBoxes() {
   std::erase_if(answered, [](HWND w) { return !IsWindow(w); });
   EnumThreadWindows(GetCurrentThreadId(), CloseBoxes, 0);
 }
@@ -296,12 +336,11 @@ void CALLBACK WatchBoxes(HWND, UINT, UINT_PTR, DWORD) {
 MessageBoxWatcher::MessageBoxWatcher() {
   seen = std::make_unique<std::vector<MessageBoxSeen>>();
   answered.clear();
-  boxTimer = SetTimer(nullptr, 0, 20, WatchBoxes);
+  SetTimer(TimerWindow(), kBoxesTimer, 20, nullptr);
 }
 
 MessageBoxWatcher::~MessageBoxWatcher() {
-  KillTimer(nullptr, boxTimer);
-  boxTimer = 0;
+  KillTimer(TimerWindow(), kBoxesTimer);
   seen.reset();
 }
 
