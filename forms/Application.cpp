@@ -53,11 +53,9 @@ const ClassInfo TApplication::StaticClass{L"TApplication", &TComponent::StaticCl
 
 TApplication::TApplication() : TComponent(nullptr), title_(ExecutableTitle()) {}
 
-TApplication::~TApplication() {
-  // The forms go while the application is still whole.
-  DestroyComponents();
-  if (comInitialized_) CoUninitialize();
-}
+// The application object is never destroyed (see Globals.cpp); one that a
+// test makes for itself ends as Shutdown ends it.
+TApplication::~TApplication() { Shutdown(); }
 
 void TApplication::Initialize() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -66,22 +64,33 @@ void TApplication::Initialize() {
   if (!comInitialized_) comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
 
+void TApplication::Shutdown() noexcept {
+  // The forms go while the application is still whole, the last one first.
+  DestroyComponents();
+  FreeReleasedComponents();
+  // A quit that ended the loop from inside a modal one, or that came after
+  // the main form went, has done its work; left in the queue, it would end
+  // the next loop this thread runs at once.
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  if (comInitialized_) CoUninitialize();
+  comInitialized_ = false;
+}
+
 void TApplication::Run() {
-  terminated_ = false;
   if (mainForm_) mainForm_->Show();
-  while (!terminated_) {
+  // Without its main form the application has nothing left to show, however
+  // the form went.
+  while (mainForm_) {
     MSG msg;
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
     ProcessMessage(msg);
   }
-  terminated_ = true;
 }
 
-void TApplication::Terminate() {
-  terminated_ = true;
-  PostQuitMessage(0);
-}
+void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::ProcessMessages() {
   MSG msg;
@@ -89,23 +98,34 @@ void TApplication::ProcessMessages() {
     if (msg.message == WM_QUIT) {
       // Leave it for the loop that owns the quit.
       PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+      break;
     }
     ProcessMessage(msg);
   }
+  // Also what handlers of messages sent straight to a window destroyed.
+  FreeReleasedComponents();
 }
 
 void TApplication::ProcessMessage(MSG& msg) {
-  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-    try {
-      if (HandleKey(msg)) return;
-    } catch (...) {
-      HandleException(std::current_exception());
-      return;
+  {
+    const HandlerScope handling;
+    bool handled = false;
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+      try {
+        handled = HandleKey(msg);
+      } catch (...) {
+        HandleException(std::current_exception());
+        handled = true;
+      }
+    }
+    if (!handled) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
     }
   }
-  TranslateMessage(&msg);
-  DispatchMessageW(&msg);
+  // The message is done: what its handlers destroyed can go now, unless
+  // this is a modal loop inside another handler.
+  FreeReleasedComponents();
 }
 
 // Offers a key to the focused control and its parents, then to every control
@@ -147,6 +167,11 @@ void TApplication::ShowException(const std::wstring& message) {
 
 void TApplication::FormDestroyed(TForm* form) noexcept {
   if (form == mainForm_) mainForm_ = nullptr;
+  std::erase_if(references_, [form](const FormReference& reference) {
+    if (reference.form != form) return false;
+    reference.clear();
+    return true;
+  });
 }
 
 }  // namespace forms

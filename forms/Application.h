@@ -2,12 +2,19 @@
 // The application object: it owns the forms made with CreateForm, runs the
 // message loop, and is the default handler for exceptions that escape an
 // event handler.
+//
+// Its life, in order: Initialize, CreateForm for the main form, Run until
+// the main form closes (or is destroyed), and Shutdown, which destroys every
+// form and uninitialises COM. The entry point calls Shutdown before it
+// returns, on every path: nothing is left to the destruction of statics,
+// whose order nobody chose.
 
 #include <windows.h>
 
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Component.h"
 #include "Form.h"
@@ -23,6 +30,11 @@ class TApplication : public TComponent {
 
   // Prepares the common controls and COM for the user-interface thread.
   void Initialize();
+  // Ends the application: every form goes (with its windows and everything
+  // it owns), what handlers destroyed is freed, a quit message still
+  // waiting is taken from the queue, and COM is uninitialised. The
+  // application may be initialised again afterwards.
+  void Shutdown() noexcept;
 
   // When true (the usual case), the main form carries the taskbar button and
   // the other forms belong to it on screen.
@@ -34,20 +46,26 @@ class TApplication : public TComponent {
 
   TForm* MainForm() const noexcept { return mainForm_; }
 
-  // Builds a form owned by the application; the first one becomes the main form.
+  // Builds a form owned by the application; the first one becomes the main
+  // form. `reference` is set to the form, and back to null when the form
+  // goes, so that it never points at a destroyed form.
   template <class T>
   void CreateForm(T*& reference) {
+    references_.reserve(references_.size() + 1);
     T& form = Make<T>(*this);
     reference = &form;
+    references_.push_back({&form, [&reference] { reference = nullptr; }});
     if (!mainForm_) mainForm_ = &form;
   }
 
-  // Shows the main form and handles messages until the application terminates.
+  // Shows the main form and handles messages until the application is told
+  // to end (Terminate) or the main form is gone.
   void Run();
-  // Ends Run (and any modal loop running inside it).
+  // Ends Run (and any modal loop running inside it): a quit message.
   void Terminate();
 
-  // Handles every message waiting in the queue, then returns.
+  // Handles every message waiting in the queue, then returns. What handlers
+  // destroyed meanwhile is freed as it returns.
   void ProcessMessages();
   // Handles one message that a loop took from the queue: key handling first,
   // then translation and dispatch. Nothing it calls lets an exception out.
@@ -63,13 +81,18 @@ class TApplication : public TComponent {
   void FormDestroyed(TForm* form) noexcept;
 
  private:
+  struct FormReference {
+    TForm* form;
+    std::function<void()> clear;
+  };
+
   bool HandleKey(const MSG& msg);
 
   bool mainFormOnTaskBar_ = false;
-  bool terminated_ = false;
   bool comInitialized_ = false;
   std::wstring title_;
   TForm* mainForm_ = nullptr;
+  std::vector<FormReference> references_;
 };
 
 extern TApplication* const Application;

@@ -33,7 +33,7 @@ void TButton::CreateParams(WindowParams& params) {
 
 bool TButton::HandleNotification(Message& message) {
   if (message.msg == WM_COMMAND && HIWORD(message.wParam) == BN_CLICKED) {
-    Click();  // may destroy this button: nothing below touches it
+    Click();  // may destroy this button, which stays in memory until the message is done
     return true;
   }
   return TWinControl::HandleNotification(message);
@@ -43,7 +43,7 @@ void TButton::Click() {
   if (modalResult_ != mrNone) {
     if (TForm* form = ParentForm(*this)) form->SetModalResult(modalResult_);
   }
-  if (OnClick) OnClick(this);
+  Fire(OnClick, this);
 }
 
 bool TButton::DialogKey(const KeyPress& key) {

@@ -6,18 +6,20 @@
 #include "Button.h"
 #include "Edit.h"
 #include "Label.h"
+#include "ProcessWide.h"
 #include "Text.h"
 
 namespace forms {
 namespace {
 
 std::map<std::wstring, const ClassInfo*, NameLess>& Registry() {
-  static std::map<std::wstring, const ClassInfo*, NameLess> registry{
-      {TButton::StaticClass.name, &TButton::StaticClass},
-      {TEdit::StaticClass.name, &TEdit::StaticClass},
-      {TLabel::StaticClass.name, &TLabel::StaticClass},
-  };
-  return registry;
+  static ProcessWide<std::map<std::wstring, const ClassInfo*, NameLess>> registry(
+      std::initializer_list<std::pair<const std::wstring, const ClassInfo*>>{
+          {TButton::StaticClass.name, &TButton::StaticClass},
+          {TEdit::StaticClass.name, &TEdit::StaticClass},
+          {TLabel::StaticClass.name, &TLabel::StaticClass},
+      });
+  return *registry;
 }
 
 }  // namespace

@@ -17,11 +17,40 @@ bool ClassInfo::InheritsFrom(const ClassInfo& other) const noexcept {
   return false;
 }
 
+namespace {
+
+// How many handler scopes are open: messages and events being handled.
+int handlersRunning = 0;
+// Components torn down inside a handler, waiting to be freed; a list
+// through their nextReleased_, so that keeping one never allocates.
+TComponent* released = nullptr;
+
+}  // namespace
+
+HandlerScope::HandlerScope() noexcept { ++handlersRunning; }
+
+HandlerScope::~HandlerScope() { --handlersRunning; }
+
+bool HandlerScope::Running() noexcept { return handlersRunning > 0; }
+
+void FreeReleasedComponents() noexcept {
+  if (HandlerScope::Running()) return;
+  while (TComponent* component = released) {
+    released = component->nextReleased_;
+    delete component;
+  }
+}
+
 void ComponentDeleter::operator()(TComponent* component) const noexcept {
   if (!component) return;
   component->life_.reset();
   component->destroying_ = true;
   component->BeforeDestruction();
+  if (HandlerScope::Running()) {
+    component->nextReleased_ = released;
+    released = component;
+    return;
+  }
   delete component;
 }
 

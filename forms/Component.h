@@ -7,16 +7,31 @@
 // BeforeDestruction() while the object is still whole (so owned components
 // are destroyed, handles released and lists updated through the full
 // virtual interface) and only then runs the destructors.
+//
+// A handler may destroy anything, its own sender included: a button's
+// OnClick may close the page its form lives in, a page control's OnClose may
+// destroy the window the page control is part of. Code further up the stack
+// (the sender's window procedure, the control that fired the event) is then
+// still running on those objects. So a component destroyed while a message
+// or an event is being handled (inside a HandlerScope) is torn down at once
+// (its windows, its owned components, its place in every list: all that
+// anyone can see or reach) but its memory is kept until the message loop
+// comes round again, when no handler is running (FreeReleasedComponents).
+// Nothing up the stack ever reads freed memory; what it finds is a control
+// without a window, parent or children, on which every call does nothing.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace forms {
 
 class TComponent;
 class PropertyTable;
+
+void FreeReleasedComponents() noexcept;
 
 struct ComponentDeleter {
   void operator()(TComponent* component) const noexcept;
@@ -66,7 +81,8 @@ class TObject {
 };
 
 // Tells code that calls out to an event handler whether the object it was
-// working on survived the call: handlers may destroy their own sender.
+// working on survived the call: handlers may destroy their own sender. (Its
+// memory is still there, see above; what it no longer has is any use.)
 class LifeWatch {
  public:
   // Watches nothing: never alive.
@@ -120,13 +136,45 @@ class TComponent : public TObject {
 
  private:
   friend struct ComponentDeleter;
+  friend void FreeReleasedComponents() noexcept;
 
   std::wstring name_;
   TComponent* owner_;
   std::vector<Owned<TComponent>> components_;
   bool destroying_ = false;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+  // The next component torn down inside a handler and waiting to be freed.
+  TComponent* nextReleased_ = nullptr;
 };
+
+// While one lives, a message or an event handler is running: components
+// destroyed meanwhile are torn down at once, and freed later by
+// FreeReleasedComponents. Scopes nest; the window procedure opens one for
+// every message, the application's loop for every message it takes from the
+// queue, and every event is fired inside one.
+class HandlerScope {
+ public:
+  HandlerScope() noexcept;
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+  ~HandlerScope();
+
+  // True while any scope lives.
+  static bool Running() noexcept;
+};
+
+// Calls an event's handler, when one is assigned, inside a HandlerScope.
+template <class Event, class... Args>
+void Fire(const Event& event, Args&&... args) {
+  if (!event) return;
+  const HandlerScope handling;
+  event(std::forward<Args>(args)...);
+}
+
+// Frees the components that were destroyed inside handlers, unless a
+// handler is still running (then it is the next turn's job). The message
+// loops call it after every message, and TApplication::Shutdown at the end.
+void FreeReleasedComponents() noexcept;
 
 // Builds a T without an owner; the caller holds it.
 template <class T, class... Args>

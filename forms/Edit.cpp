@@ -44,7 +44,7 @@ void TEdit::WndProc(Message& message) {
 
 bool TEdit::HandleNotification(Message& message) {
   if (message.msg == WM_COMMAND && HIWORD(message.wParam) == EN_CHANGE) {
-    if (OnChange) OnChange(this);
+    Fire(OnChange, this);
     return true;
   }
   return TWinControl::HandleNotification(message);

@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "ProcessWide.h"
+
 namespace forms {
 
 TFont::TFont() = default;
@@ -83,7 +85,8 @@ FontKey KeyOf(const LOGFONTW& font) {
 
 std::shared_ptr<const FontHandle> SharedFont(const LOGFONTW& font) {
   // The user-interface thread is the only one that makes fonts.
-  static std::map<FontKey, std::weak_ptr<const FontHandle>> cache;
+  static ProcessWide<std::map<FontKey, std::weak_ptr<const FontHandle>>> fonts;
+  auto& cache = *fonts;
   const FontKey key = KeyOf(font);
   if (auto it = cache.find(key); it != cache.end()) {
     if (auto shared = it->second.lock()) return shared;

@@ -138,7 +138,7 @@ void TForm::SetVisible(bool visible) {
     const bool showing = visible && !Visible();
     if (showing && OnShow) {
       const LifeWatch watch = Watch();
-      OnShow(this);
+      Fire(OnShow, this);
       if (!watch.Alive()) return;
     }
     TWinControl::SetVisible(visible);
@@ -156,7 +156,7 @@ void TForm::SetVisible(bool visible) {
   if (visible) {
     if (OnShow) {
       const LifeWatch watch = Watch();
-      OnShow(this);
+      Fire(OnShow, this);
       if (!watch.Alive()) return;
     }
     PlaceForShow();

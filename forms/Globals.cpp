@@ -1,17 +1,18 @@
-// The screen and application objects. Both live in this one file so that
-// their order is fixed: the application (which destroys the forms) goes
-// before the screen (which the forms leave as they go).
+// The screen and application objects. Neither is ever destroyed (see
+// ProcessWide.h): the program ends its application itself, through
+// TApplication::Shutdown, before its entry point returns.
 
 #include "Application.h"
+#include "ProcessWide.h"
 #include "Screen.h"
 
 namespace forms {
 namespace {
-TScreen screenObject;
-TApplication applicationObject;
+ProcessWide<TScreen> screenObject;
+ProcessWide<TApplication> applicationObject;
 }  // namespace
 
-TScreen* const Screen = &screenObject;
-TApplication* const Application = &applicationObject;
+constinit TScreen* const Screen = screenObject.Address();
+constinit TApplication* const Application = applicationObject.Address();
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 #include "ClassRegistry.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "ProcessWide.h"
 #include "Properties.h"
 #include "Published.h"
 
@@ -150,10 +151,10 @@ void ApplyLayout(TForm& form, const LayoutDocument& layout) { Loader(form, layou
 
 void LoadFormLayout(TForm& form) {
   // A layout never changes while the program runs: each is read once.
-  static std::map<std::wstring, LayoutDocument, NameLess> parsed;
+  static ProcessWide<std::map<std::wstring, LayoutDocument, NameLess>> parsed;
   const std::wstring name(form.ClassName());
-  auto it = parsed.find(name);
-  if (it == parsed.end()) it = parsed.emplace(name, ParseLayout(name, LayoutResourceText(name))).first;
+  auto it = parsed->find(name);
+  if (it == parsed->end()) it = parsed->emplace(name, ParseLayout(name, LayoutResourceText(name))).first;
   ApplyLayout(form, it->second);
 }
 

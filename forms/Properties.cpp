@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "ProcessWide.h"
+
 namespace forms {
 
 const PropertySetter* PropertyTable::Find(std::wstring_view name) const {
@@ -12,8 +14,8 @@ const PropertySetter* PropertyTable::Find(std::wstring_view name) const {
 }
 
 const PropertyTable& PropertyTable::For(const ClassInfo& type) {
-  static std::map<const ClassInfo*, std::unique_ptr<PropertyTable>> tables;
-  auto& table = tables[&type];
+  static ProcessWide<std::map<const ClassInfo*, std::unique_ptr<PropertyTable>>> tables;
+  auto& table = (*tables)[&type];
   if (!table) {
     table = std::make_unique<PropertyTable>();
     std::vector<const ClassInfo*> chain;

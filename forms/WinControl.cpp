@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Dpi.h"
 #include "Exceptions.h"
+#include "ProcessWide.h"
 #include "Screen.h"
 #include "ScopeExit.h"
 #include "SystemError.h"
@@ -20,8 +21,8 @@ namespace {
 // to the process, where a window property would cost a trip to the window
 // manager on every message.
 std::unordered_set<const TWinControl*>& LiveControls() {
-  static std::unordered_set<const TWinControl*> live;
-  return live;
+  static ProcessWide<std::unordered_set<const TWinControl*>> live;
+  return *live;
 }
 
 // Child-window identifiers start above the dialog manager's IDOK and IDCANCEL,
@@ -128,8 +129,8 @@ void TWinControl::CreateHandle() {
           SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StandardControlProc)));
     }
   } else {
-    static std::set<std::wstring> registered;
-    if (!registered.contains(params.className)) {
+    static ProcessWide<std::set<std::wstring>> registered;
+    if (!registered->contains(params.className)) {
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof wc;
       wc.style = params.classStyle;
@@ -140,7 +141,7 @@ void TWinControl::CreateHandle() {
       if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         throw Exception(L"Cannot register the window class " + params.className + L": " + SystemErrorMessage());
       }
-      registered.insert(params.className);
+      registered->insert(params.className);
     }
     // OwnClassProc attaches the object on WM_NCCREATE.
     window = CreateWindowExW(params.exStyle, params.className.c_str(), params.caption.c_str(), params.style, params.x,
@@ -228,6 +229,9 @@ LRESULT TWinControl::Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
                     : DefWindowProcW(window, msg, wParam, lParam);
   }
   Message message{msg, wParam, lParam, 0};
+  // Whatever the handlers destroy stays in memory until this message is
+  // done: code below them on the stack may still be running on it.
+  const HandlerScope handling;
   // The one exception boundary: nothing a handler throws reaches Windows.
   try {
     WndProc(message);

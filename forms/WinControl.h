@@ -11,9 +11,11 @@
 // parent receives from a child (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*,
 // WM_DRAWITEM) go back to the child's object.
 //
-// A handler may destroy the very control whose message is being handled, so
-// code that calls out to handlers checks a LifeWatch before touching `this`
-// again.
+// A handler may destroy the very control whose message is being handled.
+// Every message is handled inside a HandlerScope (Component.h), so such a
+// control is torn down at once but stays in memory until the message is
+// done; code that must know whether it still has a control to work on
+// checks a LifeWatch.
 
 #include <windows.h>
 

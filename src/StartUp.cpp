@@ -2,6 +2,7 @@
 
 #include "Unit_main.h"
 #include "forms/Application.h"
+#include "forms/ScopeExit.h"
 #include "tabs/Register.h"
 
 using forms::Application;
@@ -14,6 +15,7 @@ void StartUp() {
 }
 
 int RunTabdock() {
+  const forms::ScopeExit shutdown([] { Application->Shutdown(); });
   StartUp();
   Application->Run();
   return 0;

@@ -5,6 +5,7 @@
 // program does before its message loop).
 void StartUp();
 
-// StartUp, then the message loop until the main window closes. Returns the
-// process exit code.
+// StartUp, then the message loop until the main window closes, then the
+// application's end: when this returns, by value or by exception, every
+// window is gone and COM is uninitialised. Returns the process exit code.
 int RunTabdock();

@@ -183,7 +183,7 @@ void TRzPageControl::SetActivePageIndex(int index) {
     if (strip_->Focused()) NotifyAccessibility(EVENT_OBJECT_FOCUS, index + 1);
   }
   MoveFocusInto(next, focusWasInside);
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 // The focus follows the active page into its window, to the control that had
@@ -223,7 +223,7 @@ void TRzPageControl::ClosePage(TRzTabSheet& page) {
   bool allowClose = false;
   const forms::LifeWatch watch = Watch();
   if (&page == active_) {
-    OnClose(this, allowClose);
+    Fire(OnClose, this, allowClose);
   } else {
     TRzTabSheet* const asked = closing_;
     closing_ = &page;
@@ -233,7 +233,7 @@ void TRzPageControl::ClosePage(TRzTabSheet& page) {
       // A handler that waited for the user let the row paint in the meantime.
       strip_->Invalidate();
     });
-    OnClose(this, allowClose);
+    Fire(OnClose, this, allowClose);
   }
   // The handler may have destroyed this control, or the page.
   if (!watch.Alive() || !allowClose || IndexOfPage(&page) < 0) return;

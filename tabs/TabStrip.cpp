@@ -351,7 +351,9 @@ void TTabStrip::OnLeftButtonUp(POINT point) {
   const Hit released = HitTest(Metrics(), Layout(), point);
   // A close button acts when the button is released over it, as Windows buttons do.
   if (released.kind == pressed.kind && (pressed.kind == HitKind::ActiveClose || pressed.kind == HitKind::RowClose)) {
-    control_.CloseActivePage();  // may destroy pages, or even this strip: nothing follows
+    // May destroy pages, or even this strip (it stays in memory, without a
+    // window, until the message is done).
+    control_.CloseActivePage();
   }
 }
 
@@ -374,7 +376,7 @@ void TTabStrip::OnMiddleButtonUp(POINT point) {
     // A middle click closes the tab under it, through the same rule as the
     // buttons; a tab in the background goes without taking the user away
     // from the page they are on.
-    control_.ClosePage(*control_.Pages(pressedTab));  // may destroy pages, or even this strip: nothing follows
+    control_.ClosePage(*control_.Pages(pressedTab));  // may destroy this strip too, as above
   }
 }
 

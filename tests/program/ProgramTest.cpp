@@ -36,7 +36,7 @@ void ProgramTest::TearDown() {
   Application->OnException = nullptr;
 }
 
-std::vector<std::wstring> ProgramTest::Tabs() const {
+std::vector<std::wstring> ProgramTest::Tabs() {
   std::vector<std::wstring> tabs;
   for (int i = 0; i < Pages().PageCount(); ++i) tabs.push_back(Pages().Pages(i)->Caption());
   return tabs;
@@ -49,7 +49,7 @@ TForm* ProgramTest::WindowIn(TRzTabSheet* page) {
   return nullptr;
 }
 
-std::vector<std::wstring> ProgramTest::Windows() const {
+std::vector<std::wstring> ProgramTest::Windows() {
   std::vector<std::wstring> windows;
   for (int i = 0; i < Pages().PageCount(); ++i) {
     TForm* form = WindowIn(Pages().Pages(i));
@@ -58,18 +58,18 @@ std::vector<std::wstring> ProgramTest::Windows() const {
   return windows;
 }
 
-void ProgramTest::ClickTab(int index) const {
+void ProgramTest::ClickTab(int index) {
   ClickAt(Strip(), Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption));
 }
 
-void ProgramTest::MiddleClickTab(int index) const {
+void ProgramTest::MiddleClickTab(int index) {
   const POINT tab = Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption);
   testing_support::Press(Strip(), tab, tab, testing_support::MouseButton::Middle);
 }
 
-void ProgramTest::ClickRowClose() const { ClickAt(Strip(), Centre(Strip().Layout().rowClose)); }
+void ProgramTest::ClickRowClose() { ClickAt(Strip(), Centre(Strip().Layout().rowClose)); }
 
-void ProgramTest::ClickActiveTabClose() const {
+void ProgramTest::ClickActiveTabClose() {
   const StripLayout layout = Strip().Layout();
   ASSERT_TRUE(layout.hasActiveClose);
   ClickAt(Strip(), Centre(layout.activeClose));

@@ -54,30 +54,32 @@ class TCursorProbeForm : public TForm {
 };
 
 class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  TRzPageControl& Pages() const { return *Form_main->RzPageControl1; }
-  TTabStrip& Strip() const { return Pages().Strip(); }
+ public:
+  // The running program, as the user sees it.
+  static TRzPageControl& Pages() { return *Form_main->RzPageControl1; }
+  static TTabStrip& Strip() { return Pages().Strip(); }
   // The tabs' texts, in order.
-  std::vector<std::wstring> Tabs() const;
+  static std::vector<std::wstring> Tabs();
   // Each page's window caption ("" for a page without one), in order.
-  std::vector<std::wstring> Windows() const;
+  static std::vector<std::wstring> Windows();
   // The window docked in a page, or null.
   static TForm* WindowIn(TRzTabSheet* page);
   template <class T>
-  T* Open() const {
+  static T* Open() {
     for (int i = 0; i < Screen->CustomFormCount(); ++i) {
       if (Screen->CustomForms(i)->InheritsFrom(T::StaticClass)) return static_cast<T*>(Screen->CustomForms(i));
     }
     return nullptr;
   }
-  void ClickTab(int index) const;
-  void MiddleClickTab(int index) const;
-  void ClickRowClose() const;
-  void ClickActiveTabClose() const;
-  int Scaled(int value) const { return Form_main->ScaleFromDesign(value); }
+  static void ClickTab(int index);
+  static void MiddleClickTab(int index);
+  static void ClickRowClose();
+  static void ClickActiveTabClose();
+  static int Scaled(int value) { return Form_main->ScaleFromDesign(value); }
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 };
 
 }  // namespace program_test

@@ -43,6 +43,8 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   const int result = RUN_ALL_TESTS();
+  // As the program does: nothing is left for the destruction of statics.
+  forms::Application->Shutdown();
   if (!GTEST_FLAG_GET(list_tests) && testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
     std::fprintf(stderr, "*** no test ran: the filter selects none\n");
     return 1;

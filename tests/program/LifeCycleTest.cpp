@@ -1,0 +1,215 @@
+// The program's whole life through its real entry function: start-up, pages,
+// the main window closed, and RunTabdock returning with nothing left behind;
+// and handlers that destroy their own sender from inside their own event,
+// after which the program goes on, or ends cleanly.
+//
+// Everything here runs inside the program's own message loop: each test
+// schedules what the user does, then calls RunTabdock.
+
+#include <objbase.h>
+
+#include <functional>
+
+#include "ProgramTest.h"
+#include "Unit_edit.h"
+#include "forms/Handles.h"
+
+namespace program_test {
+namespace {
+
+using testing_support::Click;
+using testing_support::ClickCloseBox;
+using testing_support::ModalForm;
+using testing_support::NothingPending;
+using testing_support::PressKey;
+using testing_support::PumpUntil;
+using testing_support::TypeText;
+using testing_support::WhenReady;
+
+bool MainWindowShows() { return Form_main && Form_main->HandleAllocated() && IsWindowVisible(Form_main->Handle()); }
+
+// A program that does not end when it should would keep the test waiting
+// for ever: after a while it is told to, and the test fails.
+constexpr UINT kPatienceMilliseconds = 30000;
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  ADD_FAILURE() << "the program was still running " << kPatienceMilliseconds << " ms after it started";
+  PostQuitMessage(0);
+}
+
+class LifeCycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    windowsBefore_ = CountThreadWindows();
+    gdiBefore_ = GdiCounter::Live();
+  }
+
+  void TearDown() override {
+    testing_support::CancelPending();
+    // Whatever a failed test left running goes, and the application is
+    // ready for the next test, as the test executable's start made it.
+    Application->Shutdown();
+    Application->OnException = nullptr;
+    Application->Initialize();
+  }
+
+  // Runs the program through its entry function while `user` acts in its
+  // loop, once the main window shows, and checks what the entry function
+  // leaves behind.
+  void RunProgram(std::function<void()> user) {
+    WhenReady(MainWindowShows, std::move(user));
+    const UINT_PTR patience = SetTimer(nullptr, 0, kPatienceMilliseconds, GiveUp);
+    EXPECT_EQ(RunTabdock(), 0);
+    KillTimer(nullptr, patience);
+    EXPECT_TRUE(NothingPending()) << "the program ended before the user was done";
+    ExpectNothingLeft();
+  }
+
+  void ExpectNothingLeft() const {
+    EXPECT_EQ(Screen->CustomFormCount(), 0) << "every window is destroyed before the entry function returns";
+    EXPECT_EQ(Form_main, nullptr) << "the main window's variable outlived it";
+    EXPECT_EQ(CountThreadWindows(), windowsBefore_);
+    EXPECT_EQ(GdiCounter::Live(), gdiBefore_) << "fonts, brushes or bitmaps outlived their windows";
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    // COM is uninitialised: initialising it now starts afresh (S_OK); a
+    // thread that still had it would hear S_FALSE.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(com, S_OK) << "COM is still initialised";
+    if (SUCCEEDED(com)) CoUninitialize();
+  }
+
+ private:
+  size_t windowsBefore_ = 0;
+  long gdiBefore_ = 0;
+};
+
+using Program = ProgramTest;
+
+TEST_F(LifeCycle, ClosingTheMainWindowEndsTheEntryFunctionWithEveryWindowGone) {
+  RunProgram([] {
+    Click(*Form_main->Button1);
+    Click(*Form_main->Button2);
+    Click(*Form_main->Button3);
+    ASSERT_EQ(Program::Tabs(), (std::vector<std::wstring>{L"导航", L"窗口一", L"窗口二", L"窗口三"}));
+    Program::Open<TForm_three>()->Edit1->SetFocus();
+    ClickCloseBox(*Form_main);
+  });
+}
+
+// --- handlers that destroy their own sender -----------------------------------------------
+
+// The program after a handler destroyed something: the buttons still open
+// windows, and each new one starts from its layout. Then the user closes it.
+void UseOnceMoreAndClose() {
+  Click(*Form_main->Button2);
+  TForm_two* two = Program::Open<TForm_two>();
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(Program::Pages().ActivePage()->Caption(), L"窗口二");
+  EXPECT_EQ(two->Edit1->Text(), L"窗口二");
+  ClickCloseBox(*Form_main);
+}
+
+void DestroyMainWindow() { Application->DestroyComponent(*Form_main); }
+
+struct DestroyingHandler {
+  const char* what;
+  // Runs in the program's loop: sets a handler that destroys its sender,
+  // and the user sets it off.
+  std::function<void()> act;
+  // Whether the program is still there afterwards (the test then uses it
+  // once more), or the handler ended it.
+  bool programGoesOn;
+};
+
+void PrintTo(const DestroyingHandler& row, std::ostream* out) { *out << row.what; }
+
+class HandlerDestroysItsSender : public LifeCycle, public ::testing::WithParamInterface<DestroyingHandler> {};
+
+TEST_P(HandlerDestroysItsSender, WithoutTouchingWhatIsGone) {
+  const DestroyingHandler& row = GetParam();
+  SCOPED_TRACE(row.what);
+  RunProgram([&row] {
+    row.act();
+    if (row.programGoesOn) {
+      ASSERT_TRUE(MainWindowShows()) << row.what;
+      UseOnceMoreAndClose();
+    }
+  });
+}
+
+const DestroyingHandler kDestroyingHandlers[] = {
+    {"the page control's OnClose destroys the page it is asked about, from a click on the close button",
+     [] {
+       Click(*Form_main->Button2);
+       Program::Pages().OnClose = [](TObject*, bool& AllowClose) {
+         TRzTabSheet* page = Program::Pages().ActivePage();
+         page->Owner()->DestroyComponent(*page);
+         AllowClose = true;
+       };
+       Program::ClickRowClose();
+       EXPECT_EQ(Program::Tabs(), (std::vector<std::wstring>{L"导航"}));
+       Program::Pages().OnClose = [](TObject* Sender, bool& AllowClose) {
+         Form_main->RzPageControl1Close(Sender, AllowClose);
+       };
+     },
+     true},
+    {"the page control's OnClose destroys the window the page control is part of",
+     [] {
+       Click(*Form_main->Button1);
+       Program::Pages().OnClose = [](TObject*, bool&) { DestroyMainWindow(); };
+       Program::ClickRowClose();
+     },
+     false},
+    {"the page control's OnClose closes the main window",
+     [] {
+       Click(*Form_main->Button3);
+       Program::Pages().OnClose = [](TObject*, bool& AllowClose) {
+         Form_main->Close();
+         AllowClose = true;
+       };
+       Program::ClickRowClose();
+     },
+     false},
+    {"the page control's OnChange destroys the window the page control is part of, from a key in the tab row",
+     [] {
+       Click(*Form_main->Button1);
+       Program::Pages().Strip().SetFocus();
+       Program::Pages().OnChange = [](TObject*) { DestroyMainWindow(); };
+       PressKey(VK_LEFT);
+     },
+     false},
+    {"a child window's button closes the page the window lives in",
+     [] {
+       Click(*Form_main->Button2);
+       TForm_two* two = Program::Open<TForm_two>();
+       two->Button1->OnClick = [](TObject*) { Program::Pages().CloseActivePage(); };
+       Click(*two->Button1);
+       EXPECT_EQ(Program::Tabs(), (std::vector<std::wstring>{L"导航"}));
+     },
+     true},
+    {"a child window's page closes while the window's own button waits for its input dialog",
+     [] {
+       Click(*Form_main->Button2);
+       TForm_two* two = Program::Open<TForm_two>();
+       WhenReady([] { return dynamic_cast<TForm_edit*>(ModalForm()) != nullptr; },
+                 [] {
+                   auto* dialog = dynamic_cast<TForm_edit*>(ModalForm());
+                   Program::Pages().CloseActivePage();
+                   EXPECT_EQ(Program::Tabs(), (std::vector<std::wstring>{L"导航"}));
+                   dialog->Edit1->SetFocus();
+                   TypeText(L" 改过");
+                   Click(*dialog->btn_dy);
+                 });
+       // The button's handler writes the answer into its window's field,
+       // which by then has gone with its page.
+       Click(*two->Button1);
+       EXPECT_EQ(ModalForm(), nullptr);
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Handlers, HandlerDestroysItsSender, ::testing::ValuesIn(kDestroyingHandlers));
+
+}  // namespace
+}  // namespace program_test
