@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +27,16 @@ std::wstring ExecutableTitle() {
   const size_t dot = name.find_last_of(L'.');
   if (dot != std::wstring::npos && dot > 0) name.resize(dot);
   return name;
+}
+
+// The wheel turns what is under the pointer, as users expect: Windows hands
+// it to the focused window, which may be far from where the user points. A
+// window of this application under the pointer takes it instead; if it has
+// no use for it, it goes up to the parents as usual.
+void RouteWheelToPointer(MSG& msg) {
+  const POINT point{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+  const HWND under = WindowFromPoint(point);
+  if (under && under != msg.hwnd && TWinControl::FromHandle(under) && IsWindowEnabled(under)) msg.hwnd = under;
 }
 
 // The object of the window a key message is for, or of its nearest ancestor that has one.
@@ -107,6 +118,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::ProcessMessage(MSG& msg) {
+  if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) RouteWheelToPointer(msg);
   {
     const HandlerScope handling;
     bool handled = false;

@@ -322,6 +322,9 @@ void TForm::WndProc(Message& message) {
     case WM_DPICHANGED:
       if (OnDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;
       break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED: OnSystemSettingsChange(message); break;
     default: break;
   }
   TWinControl::WndProc(message);
@@ -352,6 +355,27 @@ bool TForm::OnDpiChanged(int dpi, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   LoadIcons();
   return true;
+}
+
+// Windows tells only top-level windows that the colours or settings
+// changed, so the form tells everything inside it: the standard controls
+// hear the colour change (as the common controls ask their parents to do),
+// every control makes again what it made from the old settings, and all of
+// it is painted anew. Without this, a running program would keep the colours
+// it started with.
+void TForm::OnSystemSettingsChange(const Message& message) {
+  if (!TopLevel() || !HandleAllocated()) return;
+  if (message.msg == WM_SYSCOLORCHANGE) {
+    EnumChildWindows(
+        Handle(),
+        [](HWND child, LPARAM) -> BOOL {
+          SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+          return TRUE;
+        },
+        0);
+  }
+  SystemSettingsChanged();
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // --- ownership ------------------------------------------------------------------------

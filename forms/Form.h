@@ -85,6 +85,7 @@ class TForm : public TWinControl {
   // Message handlers; each returns true when it handled the message fully.
   bool OnActivate(bool active, bool minimized);
   bool OnDpiChanged(int dpi, const RECT& suggested);
+  void OnSystemSettingsChange(const Message& message);
   void LoadIcons();
 
   SIZE FrameSize() const;

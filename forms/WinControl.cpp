@@ -620,6 +620,14 @@ void TWinControl::Loaded() {
 
 bool TWinControl::DialogKey(const KeyPress&) { return false; }
 
+void TWinControl::SystemSettingsChanged() {
+  // A brush for a colour of the system's is the system's own and follows it;
+  // the one made here for any other colour is made again when next needed.
+  brush_ = BrushHandle();
+  brushColor_ = clNone;
+  for (TWinControl* child : std::vector<TWinControl*>(controls_)) child->SystemSettingsChanged();
+}
+
 void TWinControl::DescendantFocused(TWinControl& control) noexcept {
   if (parent_) parent_->DescendantFocused(control);
 }

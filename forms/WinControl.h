@@ -165,6 +165,12 @@ class TWinControl : public TComponent {
   // it; a control that acts on it returns true and the key goes no further.
   virtual bool DialogKey(const KeyPress& key);
 
+  // The user changed the system's colours, high contrast, the theme or
+  // another setting: whatever the control made from them is made again, in
+  // this control and every one inside it. The form that hears of the change
+  // calls it, then repaints itself and everything inside.
+  virtual void SystemSettingsChanged();
+
  protected:
   virtual void CreateParams(WindowParams& params);
   void CreateHandle();

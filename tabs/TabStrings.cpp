@@ -14,7 +14,7 @@ constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kSimplifiedChinese = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
 // The words are numbered one after another from the first.
 constexpr UINT kFirst = IDS_TABS_PAGES;
-constexpr UINT kCount = IDS_TABS_CLOSE_PAGE_TIP - kFirst + 1;
+constexpr UINT kCount = IDS_TABS_CLOSE_NAMED_TIP - kFirst + 1;
 
 // What the row says when the table is missing: the same as its English.
 const wchar_t* BuiltInEnglish(TabText text) noexcept {
@@ -24,6 +24,8 @@ const wchar_t* BuiltInEnglish(TabText text) noexcept {
     case TabText::ScrollLeft: return L"Scroll tabs left";
     case TabText::ScrollRight: return L"Scroll tabs right";
     case TabText::ClosePageTip: return L"Close page (Ctrl+F4)";
+    case TabText::CloseNamed: return L"Close %1";
+    case TabText::CloseNamedTip: return L"Close %1 (Ctrl+F4)";
   }
   return L"";
 }
@@ -79,6 +81,17 @@ const std::wstring& TabTextFor(TabText text) {
     return all;
   }();
   return words[static_cast<UINT>(text) - kFirst];
+}
+
+std::wstring FormatTabText(const std::wstring& format, const std::wstring& argument) {
+  std::wstring text = format;
+  if (const size_t at = text.find(L"%1"); at != std::wstring::npos) text.replace(at, 2, argument);
+  return text;
+}
+
+std::wstring CloseButtonText(const std::wstring& pageCaption, bool pageToClose, bool tip) {
+  if (!pageToClose) return TabTextFor(tip ? TabText::ClosePageTip : TabText::ClosePage);
+  return FormatTabText(TabTextFor(tip ? TabText::CloseNamedTip : TabText::CloseNamed), pageCaption);
 }
 
 }  // namespace tabs

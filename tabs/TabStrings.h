@@ -12,6 +12,8 @@
 #define IDS_TABS_SCROLL_LEFT 0x7A02
 #define IDS_TABS_SCROLL_RIGHT 0x7A03
 #define IDS_TABS_CLOSE_PAGE_TIP 0x7A04
+#define IDS_TABS_CLOSE_NAMED 0x7A05
+#define IDS_TABS_CLOSE_NAMED_TIP 0x7A06
 
 #ifndef RC_INVOKED
 
@@ -23,10 +25,13 @@ namespace tabs {
 
 enum class TabText : UINT {
   Pages = IDS_TABS_PAGES,             // the row itself
-  ClosePage = IDS_TABS_CLOSE_PAGE,    // either close button
+  ClosePage = IDS_TABS_CLOSE_PAGE,    // a close button while no page is active
   ScrollLeft = IDS_TABS_SCROLL_LEFT,  // the arrows
   ScrollRight = IDS_TABS_SCROLL_RIGHT,
-  ClosePageTip = IDS_TABS_CLOSE_PAGE_TIP,  // the close buttons' tip, with their key
+  ClosePageTip = IDS_TABS_CLOSE_PAGE_TIP,  // its tip, with the key
+  // A close button named after the page it closes: %1 is the page's caption.
+  CloseNamed = IDS_TABS_CLOSE_NAMED,
+  CloseNamedTip = IDS_TABS_CLOSE_NAMED_TIP,  // its tip, with the key
 };
 
 // The language of the row's words for a user interface language: simplified
@@ -42,6 +47,15 @@ std::wstring LoadTabText(HMODULE module, LANGID language, TabText text);
 
 // The word in the user's interface language, from this program's table.
 const std::wstring& TabTextFor(TabText text);
+
+// What a close button says, in the user's interface language: named after
+// the page it closes, or (with no page to close) the plain words. With
+// `tip`, the key that does the same follows.
+std::wstring CloseButtonText(const std::wstring& pageCaption, bool pageToClose, bool tip);
+
+// A text of the table with %1 replaced by `argument` (once: the argument
+// itself is never read for %1).
+std::wstring FormatTabText(const std::wstring& format, const std::wstring& argument);
 
 }  // namespace tabs
 

@@ -8,17 +8,14 @@
 #include "PageControl.h"
 #include "TabSheet.h"
 #include "TabStripAccessible.h"
+#include "TabStripColors.h"
+#include "TabStrings.h"
+#include "forms/SystemSettings.h"
 
 namespace tabs {
 
 using namespace forms;
 namespace {
-
-COLORREF Blend(COLORREF from, COLORREF to, int percent) {
-  const auto mix = [percent](int a, int b) { return a + (b - a) * percent / 100; };
-  return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-             mix(GetBValue(from), GetBValue(to)));
-}
 
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
   SetBkColor(dc, color);
@@ -135,6 +132,15 @@ void TTabStrip::ScrollTo(int firstVisible) {
   Invalidate();
 }
 
+void TTabStrip::SystemSettingsChanged() {
+  TWinControl::SystemSettingsChanged();
+  // Text may measure differently under the new settings, and the kept
+  // bitmap was made for the old screen: both are made again when needed.
+  captionWidths_.clear();
+  backBuffer_ = BitmapHandle();
+  Changed();
+}
+
 void TTabStrip::SetHover(Hit hit) {
   if (hit == hover_) return;
   hover_ = hit;
@@ -143,6 +149,18 @@ void TTabStrip::SetHover(Hit hit) {
 
 // --- painting --------------------------------------------------------------------------------
 
+// What decides the row's colours right now (see TabStripColors.h).
+StripColorInputs TTabStrip::ColorInputs() const {
+  StripColorInputs in;
+  in.highContrast = HighContrast();
+  in.system = SystemColors::Current();
+  in.layout.row = ColorToRgb(Color());
+  in.layout.selectedText = ColorToRgb(control_.TextColors().Selected);
+  in.layout.unselectedText = ColorToRgb(control_.TextColors().Unselected);
+  in.layout.coloredTabs = control_.UseColoredTabs();
+  return in;
+}
+
 void TTabStrip::Paint() {
   PaintScope paint(Handle());
   RECT client;
@@ -150,62 +168,61 @@ void TTabStrip::Paint() {
   BackBuffer buffer(paint.Dc(), client.right, client.bottom, &backBuffer_);
   const HDC dc = buffer.Dc();
   const StripLayout layout = Layout();
+  const StripColorInputs colors = ColorInputs();
+  const RowColors row = ColorsOfRow(colors);
 
-  Fill(dc, client, ColorToRgb(Color()));
+  Fill(dc, client, row.background);
   // The line the tabs stand on; the active tab covers it.
   const RECT baseline{0, client.bottom - 1, client.right, client.bottom};
-  Fill(dc, baseline, GetSysColor(COLOR_BTNSHADOW));
+  Fill(dc, baseline, row.baseline);
 
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, layout.tabsArea.left, layout.tabsArea.top, layout.tabsArea.right, layout.tabsArea.bottom);
   for (int i = 0; i < static_cast<int>(layout.tabs.size()); ++i) {
-    if (i != layout.active && layout.tabs[static_cast<size_t>(i)].visible) PaintTab(dc, layout, i);
+    if (i != layout.active && layout.tabs[static_cast<size_t>(i)].visible) PaintTab(dc, layout, colors, i);
   }
   if (layout.active >= 0 && layout.tabs[static_cast<size_t>(layout.active)].visible)
-    PaintTab(dc, layout, layout.active);
+    PaintTab(dc, layout, colors, layout.active);
   RestoreDC(dc, saved);
 
   if (layout.scrolls) {
-    PaintArrow(dc, layout.scrollLeft, true, layout.canScrollLeft, HitKind::ScrollLeft);
-    PaintArrow(dc, layout.scrollRight, false, layout.canScrollRight, HitKind::ScrollRight);
+    PaintArrow(dc, colors, layout.scrollLeft, true, layout.canScrollLeft, HitKind::ScrollLeft);
+    PaintArrow(dc, colors, layout.scrollRight, false, layout.canScrollRight, HitKind::ScrollRight);
   }
   if (layout.hasRowClose) {
     const bool any = control_.ActivePageIndex() >= 0;
-    PaintCloseGlyph(dc, CenteredSquare(layout.rowClose, Metrics().closeSize), HitKind::RowClose,
-                    GetSysColor(any ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    PaintCloseGlyph(dc, colors, CenteredSquare(layout.rowClose, Metrics().closeSize), HitKind::RowClose, any,
+                    colors.system.text);
   }
   buffer.Present();
 }
 
-void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, int index) {
+void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, const StripColorInputs& colors, int index) {
   const TabBox& box = layout.tabs[static_cast<size_t>(index)];
   const TRzTabSheet* page = control_.Pages(index);
   const bool active = index == layout.active;
-  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-
-  COLORREF fill = control_.UseColoredTabs() ? ColorToRgb(page->Color()) : GetSysColor(COLOR_BTNFACE);
-  if (!active) fill = Blend(fill, shadow, 15);
-  if (!active && hover_.kind == HitKind::Tab && hover_.index == index) fill = Blend(fill, RGB(255, 255, 255), 40);
+  const bool hot = hover_.kind == HitKind::Tab && hover_.index == index;
+  const TabColors tab = ColorsOfTab(colors, ColorToRgb(page->Color()), active, hot);
 
   RECT body = box.rect;
   if (!active) body.bottom -= 1;
-  Fill(dc, body, fill);
+  Fill(dc, body, tab.fill);
   // Left, top and right edges; the active tab opens into its page.
-  Fill(dc, {body.left, body.top, body.left + 1, body.bottom}, shadow);
-  Fill(dc, {body.left, body.top, body.right, body.top + 1}, shadow);
-  Fill(dc, {body.right - 1, body.top, body.right, body.bottom}, shadow);
+  Fill(dc, {body.left, body.top, body.left + 1, body.bottom}, tab.edge);
+  Fill(dc, {body.left, body.top, body.right, body.top + 1}, tab.edge);
+  Fill(dc, {body.right - 1, body.top, body.right, body.bottom}, tab.edge);
 
   const std::wstring caption = page->Caption();
   const bool bold = active && control_.BoldCurrentTab();
   SelectScope font(dc, bold ? boldFont_.Handle() : Font().Handle());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ColorToRgb(active ? control_.TextColors().Selected : control_.TextColors().Unselected));
+  SetTextColor(dc, tab.text);
   RECT text = box.caption;
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 
   if (active && layout.hasActiveClose) {
-    PaintCloseGlyph(dc, layout.activeClose, HitKind::ActiveClose, ColorToRgb(control_.TextColors().Unselected));
+    PaintCloseGlyph(dc, colors, layout.activeClose, HitKind::ActiveClose, true, tab.closeGlyph);
   }
   if (active && control_.ShowFocusRect() && Focused()) {
     RECT focus = box.caption;
@@ -215,14 +232,18 @@ void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, int index) {
   }
 }
 
-void TTabStrip::PaintCloseGlyph(HDC dc, const RECT& box, HitKind kind, COLORREF color) {
-  const bool hot = hover_.kind == kind;
-  const bool down = hot && pressed_.kind == kind;
-  if (hot || down) {
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const COLORREF back = Blend(face, GetSysColor(COLOR_BTNSHADOW), down ? 70 : 35);
-    BrushHandle brush(CreateSolidBrush(back));
-    PenHandle outline(CreatePen(PS_SOLID, 1, back));
+ButtonState TTabStrip::StateOf(HitKind button, bool enabled) const noexcept {
+  if (!enabled) return ButtonState::Disabled;
+  if (hover_.kind != button) return ButtonState::Normal;
+  return pressed_.kind == button ? ButtonState::Pressed : ButtonState::Hot;
+}
+
+void TTabStrip::PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, HitKind kind, bool enabled,
+                                COLORREF glyph) {
+  const ButtonColors button = ColorsOfButton(colors, StateOf(kind, enabled), glyph, false);
+  if (button.filled) {
+    BrushHandle brush(CreateSolidBrush(button.face));
+    PenHandle outline(CreatePen(PS_SOLID, 1, button.face));
     SelectScope useBrush(dc, brush.Get());
     SelectScope usePen(dc, outline.Get());
     const int corner = std::max<int>(2, (box.right - box.left) / 4);
@@ -231,7 +252,7 @@ void TTabStrip::PaintCloseGlyph(HDC dc, const RECT& box, HitKind kind, COLORREF 
   // The cross: its strokes grow with the density, so it stays crisp.
   const int thickness = std::max(1, Dpi() / 72);
   const int inset = (box.right - box.left) * 3 / 10;
-  LOGBRUSH stroke{BS_SOLID, down ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color, 0};
+  LOGBRUSH stroke{BS_SOLID, button.glyph, 0};
   PenHandle pen(
       ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, static_cast<DWORD>(thickness), &stroke, 0, nullptr));
   SelectScope usePen(dc, pen.Get());
@@ -245,9 +266,13 @@ void TTabStrip::PaintCloseGlyph(HDC dc, const RECT& box, HitKind kind, COLORREF 
   LineTo(dc, left - 1, bottom);
 }
 
-void TTabStrip::PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, HitKind kind) {
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  Fill(dc, box, enabled && hover_.kind == kind ? Blend(face, GetSysColor(COLOR_BTNSHADOW), 30) : face);
+void TTabStrip::PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, bool left, bool enabled,
+                           HitKind kind) {
+  // An arrow scrolls as it is pressed, so it shows no pressed state of its own.
+  ButtonState state = StateOf(kind, enabled);
+  if (state == ButtonState::Pressed) state = ButtonState::Hot;
+  const ButtonColors button = ColorsOfButton(colors, state, colors.system.text, true);
+  Fill(dc, box, button.face);
   const int size = std::max<int>(3, (box.bottom - box.top) / 4);
   const int cx = (box.left + box.right) / 2;
   const int cy = (box.top + box.bottom) / 2;
@@ -255,9 +280,8 @@ void TTabStrip::PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, Hit
   const int base = left ? cx + size / 2 : cx - size / 2;
   const int tip = left ? cx - size / 2 - 1 : cx + size / 2 + 1;
   const POINT points[3] = {{base, cy - size}, {tip, cy}, {base, cy + size}};
-  const COLORREF color = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-  BrushHandle brush(CreateSolidBrush(color));
-  PenHandle pen(CreatePen(PS_SOLID, 1, color));
+  BrushHandle brush(CreateSolidBrush(button.glyph));
+  PenHandle pen(CreatePen(PS_SOLID, 1, button.glyph));
   SelectScope useBrush(dc, brush.Get());
   SelectScope usePen(dc, pen.Get());
   Polygon(dc, points, 3);
@@ -283,10 +307,17 @@ void TTabStrip::WndProc(Message& message) {
     case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(message.lParam)); break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: Invalidate(); break;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      if (OnWheel(GET_WHEEL_DELTA_WPARAM(message.wParam), message.msg == WM_MOUSEHWHEEL)) return;
+      break;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(message.wParam)); return;
     case WM_GETDLGCODE: message.result = DLGC_WANTARROWS; return;
     case WM_GETOBJECT:
       if (OnGetObject(message)) return;
+      break;
+    case WM_NOTIFY:
+      if (OnNotify(*reinterpret_cast<NMHDR*>(message.lParam))) return;
       break;
     case kAccessibleAction: PerformAccessibleAction(*this, static_cast<long>(message.wParam)); return;
     default: break;
@@ -300,7 +331,24 @@ POINT TTabStrip::PointOf(const Message& message) noexcept {
 
 void TTabStrip::OnSize(Message& message) {
   DefaultHandler(message);
+  // A row that grows narrower keeps the active tab in view, as activating a
+  // tab brings it into view: a tab scrolled off the end could be neither
+  // seen nor found by a screen reader.
+  firstVisible_ = ScrollToShow(Metrics(), State(), control_.ActivePageIndex());
   Changed();
+}
+
+// A notch of the wheel scrolls the row by a tab, as a press on an arrow does;
+// the wheel away from the user and the tilt to the left go towards the first
+// tab. A row whose tabs all fit leaves the wheel to its parent. Deltas finer
+// than a notch (some wheels and touchpads send them) add up.
+bool TTabStrip::OnWheel(int delta, bool horizontal) {
+  if (!Layout().scrolls) return false;
+  wheelDelta_ += horizontal ? delta : -delta;
+  const int notches = wheelDelta_ / WHEEL_DELTA;
+  wheelDelta_ %= WHEEL_DELTA;
+  if (notches != 0) ScrollTo(firstVisible_ + notches);
+  return true;
 }
 
 // The tips are made for a user who points at the row, not for every row, and
@@ -410,6 +458,14 @@ void TTabStrip::OnKeyDown(UINT key) {
     // Arrow keys move between tabs without leaving the row.
     if (HandleAllocated() && CanFocus()) ::SetFocus(Handle());
   }
+}
+
+// The tips of the close buttons say which page they close.
+bool TTabStrip::OnNotify(NMHDR& header) {
+  if (!toolTips_.AsksForCloseText(header)) return false;
+  const int active = control_.ActivePageIndex();
+  const std::wstring caption = active >= 0 ? control_.Pages(active)->Caption() : std::wstring();
+  return toolTips_.AnswerTextRequest(header, CloseButtonText(caption, active >= 0, true));
 }
 
 // Screen readers ask for the client object; every other object is the system's.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TabStripColors.h"
 #include "TabStripGeometry.h"
 #include "TabStripToolTips.h"
 #include "forms/WinControl.h"
@@ -42,6 +43,8 @@ class TTabStrip : public forms::TWinControl {
 
   TRzPageControl& Control() const noexcept { return control_; }
 
+  void SystemSettingsChanged() override;
+
  protected:
   void CreateParams(forms::WindowParams& params) override;
   void WndProc(forms::Message& message) override;
@@ -49,10 +52,13 @@ class TTabStrip : public forms::TWinControl {
   void Teardown() noexcept override;
 
  private:
+  StripColorInputs ColorInputs() const;
+  ButtonState StateOf(HitKind button, bool enabled) const noexcept;
   void Paint();
-  void PaintTab(HDC dc, const StripLayout& layout, int index);
-  void PaintCloseGlyph(HDC dc, const RECT& box, HitKind kind, COLORREF color);
-  void PaintArrow(HDC dc, const RECT& box, bool left, bool enabled, HitKind kind);
+  void PaintTab(HDC dc, const StripLayout& layout, const StripColorInputs& colors, int index);
+  void PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, HitKind kind, bool enabled,
+                       COLORREF glyph);
+  void PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, bool left, bool enabled, HitKind kind);
   std::vector<int> CaptionWidths() const;
   void SetHover(Hit hit);
 
@@ -67,8 +73,10 @@ class TTabStrip : public forms::TWinControl {
   void OnMiddleButtonUp(POINT point);
   void OnCaptureChanged(HWND newCapture);
   void ReleaseCaptureUnlessHeld();
+  bool OnWheel(int delta, bool horizontal);
   void OnKeyDown(UINT key);
   bool OnGetObject(forms::Message& message);
+  bool OnNotify(NMHDR& header);
 
   TRzPageControl& control_;
   forms::TFont boldFont_;
@@ -83,6 +91,8 @@ class TTabStrip : public forms::TWinControl {
   // button's, so that either button lets go without disturbing the other.
   int middlePressedTab_ = -1;
   bool tracking_ = false;
+  // What the wheel has turned short of a whole notch.
+  int wheelDelta_ = 0;
   StripAccessible* accessible_ = nullptr;
   StripToolTips toolTips_;
 };

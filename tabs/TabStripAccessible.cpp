@@ -174,7 +174,12 @@ HRESULT StripAccessible::get_accName(VARIANT child, BSTR* name) {
     switch (ref.element) {
       case Element::Self: return Text(name, TabTextFor(TabText::Pages));
       case Element::Tab: return Text(name, strip_->Control().Pages(ref.tab)->Caption());
-      case Element::RowClose: return Text(name, TabTextFor(TabText::ClosePage));
+      case Element::RowClose: {
+        // It closes the active page: it says which.
+        const int active = strip_->Control().ActivePageIndex();
+        const std::wstring caption = active >= 0 ? strip_->Control().Pages(active)->Caption() : std::wstring();
+        return Text(name, CloseButtonText(caption, active >= 0, false));
+      }
       case Element::ScrollLeft: return Text(name, TabTextFor(TabText::ScrollLeft));
       case Element::ScrollRight: return Text(name, TabTextFor(TabText::ScrollRight));
       case Element::None: break;

@@ -7,12 +7,13 @@
 namespace tabs {
 namespace {
 
-TabText TipOf(HitKind button) noexcept {
-  switch (button) {
-    case HitKind::ScrollLeft: return TabText::ScrollLeft;
-    case HitKind::ScrollRight: return TabText::ScrollRight;
-    default: return TabText::ClosePageTip;
-  }
+bool IsClose(HitKind button) noexcept { return button == HitKind::ActiveClose || button == HitKind::RowClose; }
+
+// A scroll arrow's tip never changes; a close button's is asked for when it shows.
+wchar_t* TipOf(HitKind button) {
+  if (IsClose(button)) return LPSTR_TEXTCALLBACKW;
+  return const_cast<wchar_t*>(
+      TabTextFor(button == HitKind::ScrollLeft ? TabText::ScrollLeft : TabText::ScrollRight).c_str());
 }
 
 TTTOOLINFOW ToolOf(HWND row, HitKind button) noexcept {
@@ -36,7 +37,7 @@ void StripToolTips::Create(HWND row, const StripMetrics& metrics, const StripLay
   for (size_t i = 0; i < kButtons.size(); ++i) {
     TTTOOLINFOW tool = ToolOf(row, kButtons[i]);
     tool.rect = placed_[i] = ButtonArea(metrics, layout, kButtons[i]);
-    tool.lpszText = const_cast<wchar_t*>(TabTextFor(TipOf(kButtons[i])).c_str());
+    tool.lpszText = TipOf(kButtons[i]);
     SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
 }
@@ -61,6 +62,20 @@ void StripToolTips::Relay(UINT msg, WPARAM wParam, LPARAM lParam) const noexcept
   message.wParam = wParam;
   message.lParam = lParam;
   SendMessageW(window_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+}
+
+bool StripToolTips::AsksForCloseText(const NMHDR& header) const noexcept {
+  return window_ && header.hwndFrom == window_ && header.code == TTN_GETDISPINFOW &&
+         IsClose(static_cast<HitKind>(header.idFrom));
+}
+
+bool StripToolTips::AnswerTextRequest(NMHDR& header, const std::wstring& text) {
+  if (!AsksForCloseText(header)) return false;
+  text_ = text;
+  auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
+  info.lpszText = text_.data();
+  info.hinst = nullptr;
+  return true;
 }
 
 void StripToolTips::Destroy() noexcept {

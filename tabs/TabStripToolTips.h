@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <array>
+#include <string>
 
 #include "TabStripGeometry.h"
 
@@ -37,6 +38,12 @@ class StripToolTips {
   // Shows the tooltip a mouse message of the row, so that it knows when to
   // show and hide a tip.
   void Relay(UINT msg, WPARAM wParam, LPARAM lParam) const noexcept;
+  // The close buttons' tip names the page they close, so the tooltip asks
+  // for it each time it shows (TTN_GETDISPINFO, sent to the row). True when
+  // `header` is that question from these tips: it is answered with `text`.
+  bool AnswerTextRequest(NMHDR& header, const std::wstring& text);
+  // True when `header` is the tooltip's question for a close button's text.
+  bool AsksForCloseText(const NMHDR& header) const noexcept;
   void Destroy() noexcept;
 
  private:
@@ -48,6 +55,8 @@ class StripToolTips {
   // Each tool's rectangle as the tooltip has it, so that a layout change
   // that leaves a button in place costs no message.
   std::array<RECT, kButtons.size()> placed_{};
+  // The last text handed out: the tooltip reads it after the answer returns.
+  std::wstring text_;
 };
 
 }  // namespace tabs

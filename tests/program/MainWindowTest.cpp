@@ -139,5 +139,51 @@ TEST_F(MainWindow, ClosingAPageDestroysItsWindow) {
   EXPECT_EQ(Screen->CustomFormCount(), forms - 1);
 }
 
+// The system's colours as they were, put back however the test ends: other
+// programs of the session share them.
+class SystemColorsRestored {
+ public:
+  explicit SystemColorsRestored(std::vector<int> elements) : elements_(std::move(elements)) {
+    for (const int element : elements_) colors_.push_back(GetSysColor(element));
+  }
+  SystemColorsRestored(const SystemColorsRestored&) = delete;
+  SystemColorsRestored& operator=(const SystemColorsRestored&) = delete;
+  ~SystemColorsRestored() { SetSysColors(static_cast<int>(elements_.size()), elements_.data(), colors_.data()); }
+
+ private:
+  std::vector<int> elements_;
+  std::vector<COLORREF> colors_;
+};
+
+COLORREF PixelOf(const TWinControl& control, POINT at) {
+  UpdateWindow(control.Handle());
+  const HDC dc = GetDC(control.Handle());
+  const COLORREF pixel = GetPixel(dc, at.x, at.y);
+  ReleaseDC(control.Handle(), dc);
+  return pixel;
+}
+
+// The user picks other colours while the program runs (the display settings
+// do it from another process, as SetSysColors does here): the window's face
+// and the tabs, which the layouts give in the system's colours, take the new
+// ones at once, as a program started afterwards would.
+TEST_F(MainWindow, TakesTheSystemsNewColoursWhileItRuns) {
+  Click(*Form_main->Button1);
+  const SystemColorsRestored restore({COLOR_BTNFACE});
+  for (const COLORREF face : {RGB(20, 180, 40), RGB(190, 30, 160)}) {
+    SCOPED_TRACE(testing::Message() << std::hex << face);
+    const int element = COLOR_BTNFACE;
+    ASSERT_TRUE(SetSysColors(1, &element, &face));
+    testing_support::Pump();
+    EXPECT_EQ(PixelOf(*Form_main, {Scaled(10), Scaled(10)}), face) << "the window's face";
+    // The navigation page's tab, in the background now: its page has the
+    // face's colour, shaded a little towards the shadow.
+    const TabBox tab = Strip().Layout().tabs[0];
+    const COLORREF shaded = PixelOf(Strip(), {tab.rect.left + 3, tab.rect.bottom - 3});
+    const bool greenFace = GetGValue(face) > GetRValue(face);
+    EXPECT_EQ(GetGValue(shaded) > GetRValue(shaded), greenFace) << "the tab, shaded " << std::hex << shaded;
+  }
+}
+
 }  // namespace
 }  // namespace program_test

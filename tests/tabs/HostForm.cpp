@@ -1,5 +1,10 @@
 #include "HostForm.h"
 
+#include <string>
+
+#include "forms/Screen.h"
+#include "tests/support/Pump.h"
+
 namespace tabs_test {
 
 const ClassInfo THostForm::StaticClass{L"THostForm", &TForm::StaticClass, &ClassInfo::ConstructWith<THostForm>,
@@ -23,6 +28,28 @@ const PublishedTable& THostForm::Published() const {
                                           .Handler(L"PagesClose", &THostForm::PagesClose)
                                           .Table();
   return table;
+}
+
+void WithHostForm::SetUp() {
+  form = MakeUnowned<THostForm>();
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  testing_support::Pump();
+}
+
+void WithHostForm::TearDown() {
+  form.reset();
+  testing_support::Pump();
+  EXPECT_EQ(Screen->CustomFormCount(), 0);
+}
+
+void WithHostForm::AddPages(int count) {
+  const int first = form->Pages->PageCount();
+  for (int i = 0; i < count; ++i) {
+    TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
+    page.SetCaption(L"Page number " + std::to_wstring(first + i));
+    page.SetPageControl(form->Pages);
+  }
 }
 
 }  // namespace tabs_test

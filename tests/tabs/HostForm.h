@@ -36,4 +36,18 @@ class THostForm : public TForm {
   const PublishedTable& Published() const override;
 };
 
+// A fixture: the host form, shown in front, destroyed after each test.
+class WithHostForm : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TTabStrip& Strip() { return form->Pages->Strip(); }
+  StripLayout Layout() { return Strip().Layout(); }
+  // Appends pages captioned "Page number 3", "Page number 4" and so on.
+  void AddPages(int count);
+
+  Owned<THostForm> form;
+};
+
 }  // namespace tabs_test

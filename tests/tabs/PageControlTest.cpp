@@ -451,13 +451,18 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   ASSERT_NE(strip.ToolTips(), nullptr);
   EXPECT_EQ(SendMessageW(strip.ToolTips(), TTM_GETTOOLCOUNT, 0, 0), 4);
 
+  // The close buttons name the page they close (the active one).
+  const auto closeTip = [&] {
+    const int active = form->Pages->ActivePageIndex();
+    return active < 0 ? std::wstring(L"Close page (Ctrl+F4)") : L"Close " + Captions()[active] + L" (Ctrl+F4)";
+  };
   const struct {
     HitKind button;
-    TabText tip;
-  } buttons[] = {{HitKind::ActiveClose, TabText::ClosePageTip},
-                 {HitKind::RowClose, TabText::ClosePageTip},
-                 {HitKind::ScrollLeft, TabText::ScrollLeft},
-                 {HitKind::ScrollRight, TabText::ScrollRight}};
+    std::function<std::wstring()> tip;
+  } buttons[] = {{HitKind::ActiveClose, closeTip},
+                 {HitKind::RowClose, closeTip},
+                 {HitKind::ScrollLeft, [] { return std::wstring(L"Scroll tabs left"); }},
+                 {HitKind::ScrollRight, [] { return std::wstring(L"Scroll tabs right"); }}};
   const struct {
     const char* layout;
     std::function<void()> arrange;
@@ -482,10 +487,10 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
       if (IsRectEmpty(&area)) {
         // Where the button was when the row scrolled, no tip of it is left.
         const RECT before = ButtonArea(strip.Metrics(), scrolling, b.button);
-        EXPECT_NE(TipAt(strip, Centre(before)), TabTextFor(b.tip)) << "a button that is not shown";
+        EXPECT_NE(TipAt(strip, Centre(before)), b.tip()) << "a button that is not shown";
         continue;
       }
-      EXPECT_EQ(TipAt(strip, Centre(area)), TabTextFor(b.tip)) << "button " << static_cast<int>(b.button);
+      EXPECT_EQ(TipAt(strip, Centre(area)), b.tip()) << "button " << static_cast<int>(b.button);
     }
     if (layout.active != 0) {
       EXPECT_EQ(TipAt(strip, Centre(layout.tabs[0].caption)), L"") << "a tab";
@@ -493,7 +498,8 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   }
 }
 
-// The row itself and its buttons are named in the user's language, from the string table.
+// The row itself and its buttons are named (this test runs in English); the
+// close button after the page it closes.
 TEST_F(PageControlTest, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguage) {
   AddPages(20);
   ASSERT_TRUE(Layout().scrolls);
@@ -503,16 +509,16 @@ TEST_F(PageControlTest, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguage) 
                                        reinterpret_cast<void**>(&accessible)),
             S_OK);
   const struct {
+    int active;
     long id;
-    TabText text;
-  } cases[] = {{CHILDID_SELF, TabText::Pages},
-               {tabs + 1, TabText::ClosePage},
-               {tabs + 2, TabText::ScrollLeft},
-               {tabs + 3, TabText::ScrollRight}};
+    const wchar_t* name;
+  } cases[] = {{0, CHILDID_SELF, L"Pages"},   {0, tabs + 1, L"Close Zero"},       {2, tabs + 1, L"Close Two"},
+               {-1, tabs + 1, L"Close page"}, {0, tabs + 2, L"Scroll tabs left"}, {0, tabs + 3, L"Scroll tabs right"}};
   for (const auto& c : cases) {
+    form->Pages->SetActivePageIndex(c.active);
     BSTR name = nullptr;
     ASSERT_EQ(accessible->get_accName(ChildId(c.id), &name), S_OK) << c.id;
-    EXPECT_EQ(std::wstring(name ? name : L""), TabTextFor(c.text)) << "child " << c.id;
+    EXPECT_EQ(std::wstring(name ? name : L""), c.name) << "child " << c.id << ", page " << c.active << " active";
     SysFreeString(name);
   }
   accessible->Release();

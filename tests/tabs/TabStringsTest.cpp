@@ -17,11 +17,13 @@ using tabs::TabTextLanguage;
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kChinese = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
 
-constexpr TabText kTexts[] = {TabText::Pages, TabText::ClosePage, TabText::ScrollLeft, TabText::ScrollRight,
-                              TabText::ClosePageTip};
-const wchar_t* const kEnglishWords[] = {L"Pages", L"Close page", L"Scroll tabs left", L"Scroll tabs right",
-                                        L"Close page (Ctrl+F4)"};
-const wchar_t* const kChineseWords[] = {L"页面", L"关闭页面", L"向左滚动标签", L"向右滚动标签", L"关闭页面 (Ctrl+F4)"};
+constexpr TabText kTexts[] = {TabText::Pages,        TabText::ClosePage,  TabText::ScrollLeft,   TabText::ScrollRight,
+                              TabText::ClosePageTip, TabText::CloseNamed, TabText::CloseNamedTip};
+const wchar_t* const kEnglishWords[] = {
+    L"Pages",    L"Close page",        L"Scroll tabs left", L"Scroll tabs right", L"Close page (Ctrl+F4)",
+    L"Close %1", L"Close %1 (Ctrl+F4)"};
+const wchar_t* const kChineseWords[] = {
+    L"页面", L"关闭页面", L"向左滚动标签", L"向右滚动标签", L"关闭页面 (Ctrl+F4)", L"关闭“%1”", L"关闭“%1” (Ctrl+F4)"};
 
 TEST(TabStrings, EachUserLanguageGetsTheRowsWordsInTheRightLanguage) {
   const struct {
@@ -63,6 +65,23 @@ TEST(TabStrings, WordsMissingFromTheTableFallBackToEnglish) {
     EXPECT_EQ(LoadTabText(withoutTable, kChinese, kTexts[i]), kEnglishWords[i]) << i;
     EXPECT_EQ(LoadTabText(withoutTable, kEnglish, kTexts[i]), kEnglishWords[i]) << i;
   }
+}
+
+// A close button's words take the page's caption in place of %1, whatever
+// the caption holds.
+TEST(TabStrings, ACaptionGoesIntoItsWordsAsItIs) {
+  const struct {
+    const wchar_t* format;
+    const wchar_t* caption;
+    const wchar_t* expected;
+  } cases[] = {
+      {L"Close %1", L"窗口二", L"Close 窗口二"},
+      {L"关闭“%1” (Ctrl+F4)", L"窗口二", L"关闭“窗口二” (Ctrl+F4)"},
+      {L"Close %1", L"", L"Close "},
+      {L"Close %1", L"100%1 sure", L"Close 100%1 sure"},
+      {L"Close page", L"窗口二", L"Close page"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tabs::FormatTabText(c.format, c.caption), c.expected) << c.caption;
 }
 
 }  // namespace
