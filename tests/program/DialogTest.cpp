@@ -170,7 +170,9 @@ TEST_F(InputDialog, KeepsTheApplicationDisabledAndBelongsToTheWindowThatOpenedIt
               dialog.Edit1->SetFocus();
               PressKey(VK_RETURN);
               PressKey(VK_ESCAPE);
-              EXPECT_EQ(OpenDialog(), &dialog) << "Enter and Esc do not close the dialog";
+              // The dialog stays on screen until its loop runs again: what
+              // would end it is a modal result.
+              EXPECT_EQ(dialog.ModalResult(), mrNone) << "Enter and Esc do not close the dialog";
               checked = true;
               Click(*dialog.RzBitBtn2);
             });
