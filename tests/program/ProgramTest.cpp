@@ -27,6 +27,7 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+  EXPECT_TRUE(testing_support::NothingPending()) << "a scheduled answer never ran: its dialog never showed";
   testing_support::CancelPending();
   if (Form_main) Application->DestroyComponent(*Form_main);
   Form_main = nullptr;
