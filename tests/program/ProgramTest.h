@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,9 @@ class ProgramTest : public ::testing::Test {
   void MiddleClickTab(int index) const;
   void ClickRowClose() const;
   void ClickActiveTabClose() const;
-  int Scaled(int value) const { return Form_main->ScaleFromDesign(value); }
+  // A figure of the layouts (at 96 DPI) at the density of this run, from a
+  // table of figures written out per density.
+  static int Scaled(int value, std::source_location at = std::source_location::current());
 };
 
 }  // namespace program_test

@@ -15,6 +15,7 @@
 #include "forms/Handles.h"
 #include "forms/Screen.h"
 #include "tabs/TabStrings.h"
+#include "tests/support/Density.h"
 #include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ThreadWindows.h"
@@ -399,7 +400,7 @@ TEST_F(PageControlTest, DestroyingAPageElsewhereChangesTheActivePageOnlyWhenItWa
 
 TEST_F(PageControlTest, TheRowHeightAndTabsFollowTheDensity) {
   EXPECT_EQ(Strip().Height(), form->Pages->FixedDimension());
-  EXPECT_EQ(form->Pages->FixedDimension(), MulDiv(26, form->Dpi(), 96));
+  EXPECT_EQ(form->Pages->FixedDimension(), testing_support::AtRunDpi({26, 39}));
   const int width = Layout().tabs[0].rect.right;
   form->Page0->SetCaption(L"A much longer caption");
   EXPECT_GT(Layout().tabs[0].rect.right, width) << "a new caption is measured again";
