@@ -14,7 +14,6 @@
 #include "forms/Application.h"
 #include "forms/Handles.h"
 #include "forms/Screen.h"
-#include "tabs/TabStrings.h"
 #include "tests/support/Density.h"
 #include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
@@ -37,6 +36,33 @@ VARIANT ChildId(long id) {
   child.vt = VT_I4;
   child.lVal = id;
   return child;
+}
+
+// What the row says, written out for each language a run of these tests
+// speaks: the names screen readers hear for the row and its buttons, and the
+// buttons' tips. Every check of the row's words reads this one table.
+struct RowWords {
+  LANGID language;
+  const wchar_t* row;
+  const wchar_t* closeButton;
+  const wchar_t* scrollLeft;  // the arrows' names, and their tips
+  const wchar_t* scrollRight;
+  const wchar_t* closeTip;
+};
+constexpr RowWords kRowWords[] = {
+    {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Pages", L"Close page", L"Scroll tabs left", L"Scroll tabs right",
+     L"Close page (Ctrl+F4)"},
+    {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), L"页面", L"关闭页面", L"向左滚动标签", L"向右滚动标签",
+     L"关闭页面 (Ctrl+F4)"},
+};
+
+// The words for the user interface language this run has (ctest sets it
+// through the locale Wine starts in), or null for a language without them.
+const RowWords* WordsOfThisRun() {
+  for (const RowWords& words : kRowWords) {
+    if (words.language == GetUserDefaultUILanguage()) return &words;
+  }
+  return nullptr;
 }
 
 // What the row's tooltip says at a point of the row: the text of the tool
@@ -443,6 +469,8 @@ TEST_F(PageControlTest, ScreenReadersSeeTheTabsAndTheActiveOne) {
 // buttons with their key), wherever the layout puts the button; a button the
 // row does not show, and the tabs, have none.
 TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
+  const RowWords* words = WordsOfThisRun();
+  ASSERT_NE(words, nullptr) << "no words written for language " << GetUserDefaultUILanguage();
   TTabStrip& strip = Strip();
   EXPECT_EQ(strip.ToolTips(), nullptr) << "no tips before the mouse comes by";
   AddPages(20);
@@ -454,11 +482,11 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
 
   const struct {
     HitKind button;
-    TabText tip;
-  } buttons[] = {{HitKind::ActiveClose, TabText::ClosePageTip},
-                 {HitKind::RowClose, TabText::ClosePageTip},
-                 {HitKind::ScrollLeft, TabText::ScrollLeft},
-                 {HitKind::ScrollRight, TabText::ScrollRight}};
+    const wchar_t* tip;
+  } buttons[] = {{HitKind::ActiveClose, words->closeTip},
+                 {HitKind::RowClose, words->closeTip},
+                 {HitKind::ScrollLeft, words->scrollLeft},
+                 {HitKind::ScrollRight, words->scrollRight}};
   const struct {
     const char* layout;
     std::function<void()> arrange;
@@ -483,10 +511,10 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
       if (IsRectEmpty(&area)) {
         // Where the button was when the row scrolled, no tip of it is left.
         const RECT before = ButtonArea(strip.Metrics(), scrolling, b.button);
-        EXPECT_NE(TipAt(strip, Centre(before)), TabTextFor(b.tip)) << "a button that is not shown";
+        EXPECT_NE(TipAt(strip, Centre(before)), b.tip) << "a button that is not shown";
         continue;
       }
-      EXPECT_EQ(TipAt(strip, Centre(area)), TabTextFor(b.tip)) << "button " << static_cast<int>(b.button);
+      EXPECT_EQ(TipAt(strip, Centre(area)), b.tip) << "button " << static_cast<int>(b.button);
     }
     if (layout.active != 0) {
       EXPECT_EQ(TipAt(strip, Centre(layout.tabs[0].caption)), L"") << "a tab";
@@ -494,8 +522,10 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   }
 }
 
-// The row itself and its buttons are named in the user's language, from the string table.
+// The row itself and its buttons are named in the user's language.
 TEST_F(PageControlTest, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguage) {
+  const RowWords* words = WordsOfThisRun();
+  ASSERT_NE(words, nullptr) << "no words written for language " << GetUserDefaultUILanguage();
   AddPages(20);
   ASSERT_TRUE(Layout().scrolls);
   const long tabs = form->Pages->PageCount();
@@ -505,15 +535,15 @@ TEST_F(PageControlTest, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguage) 
             S_OK);
   const struct {
     long id;
-    TabText text;
-  } cases[] = {{CHILDID_SELF, TabText::Pages},
-               {tabs + 1, TabText::ClosePage},
-               {tabs + 2, TabText::ScrollLeft},
-               {tabs + 3, TabText::ScrollRight}};
+    const wchar_t* name;
+  } cases[] = {{CHILDID_SELF, words->row},
+               {tabs + 1, words->closeButton},
+               {tabs + 2, words->scrollLeft},
+               {tabs + 3, words->scrollRight}};
   for (const auto& c : cases) {
     BSTR name = nullptr;
     ASSERT_EQ(accessible->get_accName(ChildId(c.id), &name), S_OK) << c.id;
-    EXPECT_EQ(std::wstring(name ? name : L""), TabTextFor(c.text)) << "child " << c.id;
+    EXPECT_EQ(std::wstring(name ? name : L""), c.name) << "child " << c.id;
     SysFreeString(name);
   }
   accessible->Release();
