@@ -14,6 +14,11 @@ WS_CHILD = 0x40000000
 WS_CAPTION = 0x00C00000
 STATE_SELECTED = 0x2
 ROLE_PAGETAB = 37
+# What the tab row says in English, the language the end-to-end tests run
+# in: the name screen readers hear for a close button, and the close
+# buttons' tip.
+CLOSE_BUTTON = "Close page"
+CLOSE_TIP = "Close page (Ctrl+F4)"
 # At the right of every tab, room for the active tab's close glyph and the
 # space around it, in pixels at 96 DPI.
 CLOSE_GLYPH_ROOM = 8 + 6 + 14

@@ -12,8 +12,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, count_red,  # noqa: E402
-                        docked_windows, ink_width, rgb_pixels, strip_button, tab_names, tabdock_bits,
+from tabdock_ui import (CLOSE_BUTTON, CLOSE_GLYPH_ROOM, CLOSE_TIP, WS_CAPTION, WS_CHILD, active_tab,  # noqa: E402
+                        count_red, docked_windows, ink_width, rgb_pixels, strip_button, tab_names, tabdock_bits,
                         tabdock_exe, tabs)
 from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, find_top, inspector_exe,  # noqa: E402
                     requires, wait_until)
@@ -125,16 +125,20 @@ class TypicalEvent(RunningTabdock):
         self.assertEqual(self.insp.window(edit["hwnd"])["text"], "窗口二 typed", "the text stayed")
 
         # The pointer resting on the close button brings up the button's tip.
-        self.x.move(*self.middle_of(strip_button(self.insp, self.main(), "Close page")))
-        wait_until(lambda: find_top(self.insp.windows(self.pid), cls="tooltips_class32", visible=True),
-                   what="the close button's tip")
+        self.x.move(*self.middle_of(strip_button(self.insp, self.main(), CLOSE_BUTTON)))
+
+        def tip() -> str | None:
+            shown = find_top(self.insp.windows(self.pid), cls="tooltips_class32", visible=True)
+            return shown["text"] if shown else None
+
+        self.assertEqual(wait_until(tip, what="the close button's tip"), CLOSE_TIP)
 
         # Step 4: the close button closes window two and the navigation page comes back.
-        self.click_at(strip_button(self.insp, self.main(), "Close page"))
+        self.click_at(strip_button(self.insp, self.main(), CLOSE_BUTTON))
         self.wait_tabs(["导航"], "导航")
         self.assertIsNone(self.window("窗口二"))
         # The navigation page refuses to close.
-        self.click_at(strip_button(self.insp, self.main(), "Close page"))
+        self.click_at(strip_button(self.insp, self.main(), CLOSE_BUTTON))
         self.x.key("ctrl+F4")
         self.wait_tabs(["导航"], "导航")
 
