@@ -56,6 +56,9 @@ class RunningTabdock(unittest.TestCase):
     def click_at(self, location: list[int], button: int = 1) -> None:
         self.x.click(*self.middle_of(location), button=button)
 
+    def click_tab(self, name: str, button: int = 1) -> None:
+        self.click_at(next(t for t in tabs(self.insp, self.main()) if t["name"] == name)["location"], button=button)
+
 
 @requires(tabdock_exe(), inspector_exe())
 class TypicalEvent(RunningTabdock):
@@ -116,11 +119,19 @@ class TypicalEvent(RunningTabdock):
                 regular = self.caption_ink_width(shot, "窗口三")
                 self.assertGreater(bold, regular, "the active caption is drawn bold, wider than when inactive")
 
+        # The middle button on a tab in the background closes that tab, and
+        # the page on screen stays, with the focus where it was.
+        focus = self.insp.focus()["focus"]
+        self.click_tab("窗口一", button=2)
+        self.wait_tabs(["导航", "窗口二", "窗口三"], "窗口三")
+        self.assertEqual(self.insp.focus()["focus"], focus, "the focus stayed")
         # Ctrl+F4 closes the active page; the one before becomes active.
         self.x.key("ctrl+F4")
+        self.wait_tabs(["导航", "窗口二"], "窗口二")
+        # The middle button on the active tab closes it the same way.
+        self.click_button("Button1")
         self.wait_tabs(["导航", "窗口二", "窗口一"], "窗口一")
-        # The middle button closes the tab under it.
-        self.click_at(next(t for t in tabs(self.insp, self.main()) if t["name"] == "窗口一")["location"], button=2)
+        self.click_tab("窗口一", button=2)
         self.wait_tabs(["导航", "窗口二"], "窗口二")
         self.assertEqual(self.insp.window(edit["hwnd"])["text"], "窗口二 typed", "the text stayed")
 
