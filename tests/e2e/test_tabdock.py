@@ -148,13 +148,17 @@ class TypicalEvent(RunningTabdock):
         self.click_at(strip_button(self.insp, self.main(), CLOSE_BUTTON))
         self.wait_tabs(["导航"], "导航")
         self.assertIsNone(self.window("窗口二"))
-        # The navigation page refuses to close.
+        # The navigation page refuses to close. Refused, the click and the
+        # keys change nothing there is to wait for; but the program handles
+        # input in the order it comes, so once the click on Button2 that
+        # follows has opened window two, they have been handled too.
         self.click_at(strip_button(self.insp, self.main(), CLOSE_BUTTON))
         self.x.key("ctrl+F4")
-        self.wait_tabs(["导航"], "导航")
+        self.click_button("Button2")
+        wait_until(lambda: "窗口二" in tab_names(self.insp, self.main()), what="window two opened after the refusals")
+        self.assertEqual(tab_names(self.insp, self.main()), ["导航", "窗口二"], "the navigation page stayed")
 
         # A window opened again starts from its layout.
-        self.click_button("Button2")
         self.wait_tabs(["导航", "窗口二"], "窗口二")
         wait_until(lambda: self.window("窗口二") and find_child(self.window("窗口二"), cls="Edit")["text"] == "窗口二",
                    what="window two's default text")
