@@ -15,6 +15,7 @@
 #include "forms/Handles.h"
 #include "forms/Screen.h"
 #include "tests/support/Density.h"
+#include "tests/support/GdiObjects.h"
 #include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ThreadWindows.h"
@@ -25,6 +26,7 @@ namespace {
 using testing_support::Centre;
 using testing_support::ClickAt;
 using testing_support::CountThreadWindows;
+using testing_support::GdiObjectsInUse;
 using testing_support::MouseButton;
 using testing_support::Press;
 using testing_support::PressKey;
@@ -602,12 +604,14 @@ TEST_F(PageControlTest, ScreenReadersGetAnErrorCodeWhenMemoryRunsOut) {
 
 TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
   long gdiBefore = 0;
+  long systemGdiBefore = 0;
   size_t windowsBefore = 0;
   // Round 0 warms up what lives as long as the form (the coloured page's
   // brush is made when that page is first painted); the count starts after it.
   for (int round = 0; round <= 300; ++round) {
     if (round == 1) {
       gdiBefore = GdiCounter::Live();
+      systemGdiBefore = GdiObjectsInUse();
       windowsBefore = CountThreadWindows();
     }
     TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
@@ -619,7 +623,8 @@ TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
     ClickAt(Strip(), Centre(Layout().rowClose));
   }
   EXPECT_EQ(form->Pages->PageCount(), 3);
-  EXPECT_EQ(GdiCounter::Live(), gdiBefore);
+  EXPECT_EQ(GdiCounter::Live(), gdiBefore) << "GDI objects of the library's wrappers";
+  EXPECT_EQ(GdiObjectsInUse(), systemGdiBefore) << "GDI objects of the process, however made";
   EXPECT_EQ(CountThreadWindows(), windowsBefore) << "windows left behind by 300 open/close cycles";
 }
 
