@@ -14,6 +14,17 @@ WS_CHILD = 0x40000000
 WS_CAPTION = 0x00C00000
 STATE_SELECTED = 0x2
 ROLE_PAGETAB = 37
+# What the tab row says in English, the language the end-to-end tests run
+# in: the name screen readers hear for the close button, which names the
+# page it closes, and the close buttons' tip.
+
+
+def close_button(page: str) -> str:
+    return "Close " + page
+
+
+def close_tip(page: str) -> str:
+    return close_button(page) + " (Ctrl+F4)"
 # At the right of every tab, room for the active tab's close glyph and the
 # space around it, in pixels at 96 DPI.
 CLOSE_GLYPH_ROOM = 8 + 6 + 14

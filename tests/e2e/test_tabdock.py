@@ -12,8 +12,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, count_red,  # noqa: E402
-                        docked_windows, ink_width, rgb_pixels, strip_button, tab_names, tabdock_bits,
+from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, close_button, close_tip,  # noqa: E402
+                        count_red, docked_windows, ink_width, rgb_pixels, strip_button, tab_names, tabdock_bits,
                         tabdock_exe, tabs)
 from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, find_top, inspector_exe,  # noqa: E402
                     requires, wait_until)
@@ -55,6 +55,9 @@ class RunningTabdock(unittest.TestCase):
 
     def click_at(self, location: list[int], button: int = 1) -> None:
         self.x.click(*self.middle_of(location), button=button)
+
+    def click_tab(self, name: str, button: int = 1) -> None:
+        self.click_at(next(t for t in tabs(self.insp, self.main()) if t["name"] == name)["location"], button=button)
 
 
 @requires(tabdock_exe(), inspector_exe())
@@ -116,30 +119,46 @@ class TypicalEvent(RunningTabdock):
                 regular = self.caption_ink_width(shot, "窗口三")
                 self.assertGreater(bold, regular, "the active caption is drawn bold, wider than when inactive")
 
+        # The middle button on a tab in the background closes that tab, and
+        # the page on screen stays, with the focus where it was.
+        focus = self.insp.focus()["focus"]
+        self.click_tab("窗口一", button=2)
+        self.wait_tabs(["导航", "窗口二", "窗口三"], "窗口三")
+        self.assertEqual(self.insp.focus()["focus"], focus, "the focus stayed")
         # Ctrl+F4 closes the active page; the one before becomes active.
         self.x.key("ctrl+F4")
+        self.wait_tabs(["导航", "窗口二"], "窗口二")
+        # The middle button on the active tab closes it the same way.
+        self.click_button("Button1")
         self.wait_tabs(["导航", "窗口二", "窗口一"], "窗口一")
-        # The middle button closes the tab under it.
-        self.click_at(next(t for t in tabs(self.insp, self.main()) if t["name"] == "窗口一")["location"], button=2)
+        self.click_tab("窗口一", button=2)
         self.wait_tabs(["导航", "窗口二"], "窗口二")
         self.assertEqual(self.insp.window(edit["hwnd"])["text"], "窗口二 typed", "the text stayed")
 
         # The pointer resting on the close button brings up the button's tip.
-        self.x.move(*self.middle_of(strip_button(self.insp, self.main(), "Close page")))
-        wait_until(lambda: find_top(self.insp.windows(self.pid), cls="tooltips_class32", visible=True),
-                   what="the close button's tip")
+        self.x.move(*self.middle_of(strip_button(self.insp, self.main(), close_button("窗口二"))))
+
+        def tip() -> str | None:
+            shown = find_top(self.insp.windows(self.pid), cls="tooltips_class32", visible=True)
+            return shown["text"] if shown else None
+
+        self.assertEqual(wait_until(tip, what="the close button's tip"), close_tip("窗口二"))
 
         # Step 4: the close button closes window two and the navigation page comes back.
-        self.click_at(strip_button(self.insp, self.main(), "Close page"))
+        self.click_at(strip_button(self.insp, self.main(), close_button("窗口二")))
         self.wait_tabs(["导航"], "导航")
         self.assertIsNone(self.window("窗口二"))
-        # The navigation page refuses to close.
-        self.click_at(strip_button(self.insp, self.main(), "Close page"))
+        # The navigation page refuses to close. Refused, the click and the
+        # keys change nothing there is to wait for; but the program handles
+        # input in the order it comes, so once the click on Button2 that
+        # follows has opened window two, they have been handled too.
+        self.click_at(strip_button(self.insp, self.main(), close_button("导航")))
         self.x.key("ctrl+F4")
-        self.wait_tabs(["导航"], "导航")
+        self.click_button("Button2")
+        wait_until(lambda: "窗口二" in tab_names(self.insp, self.main()), what="window two opened after the refusals")
+        self.assertEqual(tab_names(self.insp, self.main()), ["导航", "窗口二"], "the navigation page stayed")
 
         # A window opened again starts from its layout.
-        self.click_button("Button2")
         self.wait_tabs(["导航", "窗口二"], "窗口二")
         wait_until(lambda: self.window("窗口二") and find_child(self.window("窗口二"), cls="Edit")["text"] == "窗口二",
                    what="window two's default text")

@@ -1,4 +1,5 @@
-"""Checks the end-to-end driver itself, against Wine's own notepad.
+"""Checks the end-to-end driver itself, against Wine's own notepad, and that a
+run of the end-to-end tests that executes no test fails.
 
 Run: python3 -m unittest tests/e2e/test_winapp_selftest.py (after building
 the win64 preset, which builds wininspect). About ten seconds.
@@ -58,6 +59,15 @@ class InspectorProtocol(unittest.TestCase):
                 with self.subTest(command=command):
                     self.assertIn(message, insp.query(command)["error"])
             self.assertEqual(len(insp.pids(insp.exe.name)), 1)
+
+
+class TestRuns(unittest.TestCase):
+    def test_a_run_that_executes_no_test_fails(self):
+        # RunningTabdock is a base class without tests of its own.
+        done = subprocess.run([sys.executable, "-m", "unittest", "test_tabdock.RunningTabdock"],
+                              cwd=Path(__file__).resolve().parent, capture_output=True, text=True, timeout=60)
+        self.assertIn("Ran 0 tests", done.stderr)
+        self.assertNotEqual(done.returncode, 0, done.stderr)
 
 
 @requires(inspector_exe())

@@ -17,6 +17,7 @@ Pieces:
 * App starts a Windows program through scripts/wine-run and stops it.
 * X sends real input with xdotool and takes screenshots with ImageMagick.
 * wait_until polls; everything here is asynchronous.
+* Importing this module makes a unittest run that executes no test fail.
 
 Window trees are the JSON of `wininspect windows`: dicts with hwnd, pid,
 class, text, rect [l, t, r, b] in screen pixels, client [w, h],
@@ -184,6 +185,30 @@ def inspector_exe() -> Path:
 
 # The command-line tools the driver runs: input, screenshots, pixels.
 TOOLS = ("xdotool", "import", "convert")
+
+
+class _NothingRanFails(unittest.TextTestResult):
+    """A run that executes no test fails.
+
+    `python3 -m unittest` of Python 3.11 (Debian 12's) ends with status 0
+    when the names it is given select no test: a test class or module
+    renamed under ctest, or `scripts/test-i686 --only` with a class that has
+    no tests of its own, would pass without testing anything. Every test
+    module here imports this one, so both callers get the rule without a
+    runner of their own; Python 3.12 and later fail such a run by
+    themselves.
+    """
+
+    def wasSuccessful(self) -> bool:
+        return self.testsRun > 0 and super().wasSuccessful()
+
+    def printErrors(self) -> None:
+        super().printErrors()
+        if self.testsRun == 0:
+            self.stream.writeln("no test ran: the names given select none")
+
+
+unittest.TextTestRunner.resultclass = _NothingRanFails
 
 
 def requires(*files: Path) -> Callable[[type], type]:

@@ -1,6 +1,6 @@
 #pragma once
-// The fixture of the library's window tests: every test leaves no form and
-// no scheduled action behind.
+// The fixture of the library's window tests: every test leaves no form
+// behind, and every action it scheduled has run.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ class FormsTest : public ::testing::Test {
  protected:
   void TearDown() override {
     testing_support::Pump();
+    EXPECT_TRUE(testing_support::NothingPending()) << "a scheduled answer never ran: its dialog never showed";
     testing_support::CancelPending();
     EXPECT_EQ(forms::Screen->CustomFormCount(), 0) << "a test left a form behind";
     EXPECT_EQ(forms::Screen->Cursor(), forms::crDefault);

@@ -64,7 +64,9 @@ TEST_F(Modal, AButtonWithoutResultLeavesTheLoopRunning) {
   WhenReady([&] { return ModalForm() == dialog.get(); },
             [&] {
               Click(*dialog->ActionButton);
-              EXPECT_TRUE(dialog->Modal());
+              // The loop reads the result only when it runs again, so the
+              // result itself tells whether the click ends the dialog.
+              EXPECT_EQ(dialog->ModalResult(), mrNone);
               Click(*dialog->OkButton);
             });
   EXPECT_EQ(dialog->ShowModal(), mrOk);

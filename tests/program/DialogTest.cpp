@@ -8,10 +8,12 @@
 namespace program_test {
 namespace {
 
+using testing_support::CancelPending;
 using testing_support::Click;
 using testing_support::ClickCloseBox;
 using testing_support::MessageBoxWatcher;
 using testing_support::ModalForm;
+using testing_support::NothingPending;
 using testing_support::PressKey;
 using testing_support::PumpUntil;
 using testing_support::TypeText;
@@ -117,6 +119,9 @@ TEST_F(InputDialog, ExecShowReturnsTheConfirmedTextOrNothing) {
   for (const Case& c : cases) {
     WhenReady([] { return OpenDialog() != nullptr; }, [&] { End(*OpenDialog(), c.ending); });
     EXPECT_EQ(TForm_edit::Exec_Show(L"起始"), c.result);
+    // An empty result is also what a dialog that never showed would give.
+    EXPECT_TRUE(NothingPending()) << "the dialog never showed, ending " << static_cast<int>(c.ending);
+    CancelPending();
   }
 }
 
@@ -170,7 +175,9 @@ TEST_F(InputDialog, KeepsTheApplicationDisabledAndBelongsToTheWindowThatOpenedIt
               dialog.Edit1->SetFocus();
               PressKey(VK_RETURN);
               PressKey(VK_ESCAPE);
-              EXPECT_EQ(OpenDialog(), &dialog) << "Enter and Esc do not close the dialog";
+              // The dialog stays on screen until its loop runs again: what
+              // would end it is a modal result.
+              EXPECT_EQ(dialog.ModalResult(), mrNone) << "Enter and Esc do not close the dialog";
               checked = true;
               Click(*dialog.RzBitBtn2);
             });

@@ -1,9 +1,23 @@
 #include "ProgramTest.h"
 
+#include "tests/support/Density.h"
+
 namespace program_test {
 
 using testing_support::Centre;
 using testing_support::ClickAt;
+using testing_support::DensityFigure;
+
+namespace {
+
+// Every figure of the layouts that a test looks for, and every size it asks
+// for, as {at 96 DPI, at 144 DPI}.
+constexpr DensityFigure kLayoutFigures[] = {
+    {-16, -24}, {3, 5},     {26, 39},   {48, 72},    {72, 108},   {100, 150},  {121, 182},  {133, 200}, {160, 240},
+    {170, 255}, {176, 264}, {183, 275}, {184, 276},  {258, 387},  {328, 492},  {344, 516},  {384, 576}, {464, 696},
+    {487, 731}, {560, 840}, {602, 903}, {700, 1050}, {800, 1200}, {959, 1439}, {1200, 1800}};
+
+}  // namespace
 
 const ClassInfo TMissingLayoutForm::StaticClass{L"TMissingLayoutForm", &TForm::StaticClass,
                                                 &ClassInfo::ConstructWith<TMissingLayoutForm>, nullptr};
@@ -27,6 +41,7 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+  EXPECT_TRUE(testing_support::NothingPending()) << "a scheduled answer never ran: its dialog never showed";
   testing_support::CancelPending();
   if (Form_main) Application->DestroyComponent(*Form_main);
   Form_main = nullptr;
@@ -73,6 +88,14 @@ void ProgramTest::ClickActiveTabClose() {
   const StripLayout layout = Strip().Layout();
   ASSERT_TRUE(layout.hasActiveClose);
   ClickAt(Strip(), Centre(layout.activeClose));
+}
+
+int ProgramTest::Scaled(int value, std::source_location at) {
+  for (const DensityFigure& figure : kLayoutFigures) {
+    if (figure.at96 == value) return testing_support::AtRunDpi(figure, at);
+  }
+  ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << "the table of layout figures lacks " << value;
+  return value;
 }
 
 }  // namespace program_test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,9 @@ class ProgramTest : public ::testing::Test {
   static void MiddleClickTab(int index);
   static void ClickRowClose();
   static void ClickActiveTabClose();
-  static int Scaled(int value) { return Form_main->ScaleFromDesign(value); }
+  // A figure of the layouts (at 96 DPI) at the density of this run, from a
+  // table of figures written out per density.
+  static int Scaled(int value, std::source_location at = std::source_location::current());
 
  protected:
   void SetUp() override;

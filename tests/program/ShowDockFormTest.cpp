@@ -5,11 +5,13 @@
 
 #include "ProgramTest.h"
 #include "forms/Handles.h"
+#include "tests/support/GdiObjects.h"
 
 namespace program_test {
 namespace {
 
 using testing_support::Click;
+using testing_support::GdiObjectsInUse;
 using testing_support::MessageBoxWatcher;
 using testing_support::ModalForm;
 using testing_support::PumpUntil;
@@ -166,6 +168,12 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
   const size_t windows = CountThreadWindows();
   const long gdi = GdiCounter::Live();
   constexpr int kTries = 30;
+  // Wine makes the message box's fonts and icons with the first box and
+  // keeps them, and its cache of device contexts grows over the first few
+  // (measured: settled by the fifth failure). The process's own count is
+  // taken once that has settled, and read again after the last failure.
+  constexpr int kSettled = 10;
+  long systemGdi = 0;
   for (int attempt = 1; attempt <= kTries; ++attempt) {
     Click(*Form_main->Button3);
     ASSERT_TRUE(PumpUntil([&] { return boxes.Seen().size() == static_cast<size_t>(attempt); })) << "the error is shown";
@@ -183,8 +191,13 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
     }
     // Every failure, the first included, leaves the counts as they were.
     EXPECT_EQ(CountThreadWindows(), windows) << "native windows leaked by failure " << attempt;
-    EXPECT_EQ(GdiCounter::Live(), gdi) << "GDI objects leaked by failure " << attempt;
+    EXPECT_EQ(GdiCounter::Live(), gdi) << "GDI objects of the library's wrappers leaked by failure " << attempt;
+    if (attempt == kSettled) systemGdi = GdiObjectsInUse();
     if (HasFailure()) break;
+  }
+  if (!HasFailure()) {
+    EXPECT_EQ(GdiObjectsInUse(), systemGdi)
+        << "GDI objects of the process leaked by failures " << kSettled + 1 << " to " << kTries;
   }
 
   // The program goes on working.

@@ -19,12 +19,14 @@
 #include "ProgramTest.h"
 #include "Unit_edit.h"
 #include "forms/Handles.h"
+#include "tests/support/GdiObjects.h"
 
 namespace program_test {
 namespace {
 
 using testing_support::Click;
 using testing_support::ClickCloseBox;
+using testing_support::GdiObjectsInUse;
 using testing_support::ModalForm;
 using testing_support::PressKey;
 using testing_support::TypeText;
@@ -198,8 +200,16 @@ class Soak : public ProgramTest {
   bool onTabRow = false;  // the last action was a click on the tab row
   size_t baseWindows = 0;
   std::optional<long> gdiBaseline;
+  long systemGdiBaseline = 0;
   long checks = 0;
 };
+
+// How far the process's own count of GDI objects may rise above where it
+// was when every window had been built once. It moves a little with the
+// windows open and with what Wine keeps in its cache of device contexts
+// (measured: within 6 over 4,000 steps); a leak in a kind of step that comes
+// back grows past it over the walk.
+constexpr long kSystemGdiSlack = 16;
 
 TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
   const char* seedText = std::getenv("TABDOCK_SOAK_SEED");
@@ -260,7 +270,14 @@ TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
     SCOPED_TRACE(what.empty() ? "nothing to do" : what);
     Check();
     // Every class and the dialog have been built once: from here on, GDI objects stay put.
-    if (!gdiBaseline && dialogs > 0 && model.pages.size() == 3) gdiBaseline = GdiCounter::Live();
+    if (!gdiBaseline && dialogs > 0 && model.pages.size() == 3) {
+      gdiBaseline = GdiCounter::Live();
+      systemGdiBaseline = GdiObjectsInUse();
+    }
+    // The process's own count, read now and then against a bound.
+    if (gdiBaseline && step % 1000 == 0) {
+      EXPECT_LE(GdiObjectsInUse(), systemGdiBaseline + kSystemGdiSlack) << "GDI objects of the process";
+    }
     if (HasFailure()) {
       std::printf("soak: failed at step %ld (TABDOCK_SOAK_SEED=%u)\n", step, seed);
       return;

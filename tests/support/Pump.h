@@ -25,7 +25,9 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds = 5000
 // to a modal dialog this way before it opens the dialog. If `ready` does not
 // hold in time, the test fails.
 void WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMilliseconds = 5000);
-// True when nothing scheduled with WhenReady is still waiting.
+// True when nothing scheduled with WhenReady is still waiting. An answer
+// still waiting when a test ends is for a dialog that never showed: the
+// fixtures fail the test then.
 bool NothingPending();
 // Forgets everything still waiting (called between tests).
 void CancelPending();

@@ -1,8 +1,10 @@
 // The main function of every test executable: prepares the application
 // object as the program does, and turns a crash into a quick, clear failure
 // instead of a debugger waiting for input. A run registered with CTest names
-// its screen density in TABDOCK_EXPECT_DPI: a run at any other density fails
-// before its first test, and so does a run whose filter selects no test.
+// its screen density in TABDOCK_EXPECT_DPI and its user interface language
+// in TABDOCK_EXPECT_LANGUAGE: a run at any other density or in any other
+// language fails before its first test, and so does a run whose filter
+// selects no test.
 
 #include <windows.h>
 
@@ -30,6 +32,12 @@ int ExpectedDpi() {
   return value ? std::atoi(value) : 0;
 }
 
+// The user interface language this run is for, or 0 when nobody said.
+LANGID ExpectedLanguage() {
+  const char* value = std::getenv("TABDOCK_EXPECT_LANGUAGE");
+  return value ? static_cast<LANGID>(std::strtoul(value, nullptr, 16)) : 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -40,6 +48,11 @@ int wmain(int argc, wchar_t** argv) {
   if (const int expected = ExpectedDpi(); expected && forms::SystemDpi() != expected) {
     std::fprintf(stderr, "*** the screen runs at %d DPI, but this run is for %d DPI (check the Wine prefix)\n",
                  forms::SystemDpi(), expected);
+    return 1;
+  }
+  if (const LANGID expected = ExpectedLanguage(); expected && GetUserDefaultUILanguage() != expected) {
+    std::fprintf(stderr, "*** the user interface language is %04x, but this run is for %04x (check LC_ALL)\n",
+                 GetUserDefaultUILanguage(), expected);
     return 1;
   }
   const int result = RUN_ALL_TESTS();

@@ -14,7 +14,8 @@
 #include "forms/Application.h"
 #include "forms/Handles.h"
 #include "forms/Screen.h"
-#include "tabs/TabStrings.h"
+#include "tests/support/Density.h"
+#include "tests/support/GdiObjects.h"
 #include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ThreadWindows.h"
@@ -25,6 +26,7 @@ namespace {
 using testing_support::Centre;
 using testing_support::ClickAt;
 using testing_support::CountThreadWindows;
+using testing_support::GdiObjectsInUse;
 using testing_support::MouseButton;
 using testing_support::Press;
 using testing_support::PressKey;
@@ -36,6 +38,44 @@ VARIANT ChildId(long id) {
   child.vt = VT_I4;
   child.lVal = id;
   return child;
+}
+
+// What the row says, written out for each language a run of these tests
+// speaks: the names screen readers hear for the row and its buttons, and the
+// buttons' tips. Every check of the row's words reads this one table.
+struct RowWords {
+  LANGID language;
+  const wchar_t* row;
+  // A close button is named after the page it closes: these words go before
+  // and after the page's caption. With no page to close it says `closeNone`.
+  const wchar_t* closeBefore;
+  const wchar_t* closeAfter;
+  const wchar_t* closeNone;
+  const wchar_t* scrollLeft;  // the arrows' names, and their tips
+  const wchar_t* scrollRight;
+
+  std::wstring CloseName(int active, const std::vector<std::wstring>& captions) const {
+    return active < 0 ? closeNone : closeBefore + captions[static_cast<size_t>(active)] + closeAfter;
+  }
+  // A close button's tip: its name, then its key.
+  std::wstring CloseTip(int active, const std::vector<std::wstring>& captions) const {
+    return CloseName(active, captions) + L" (Ctrl+F4)";
+  }
+};
+const RowWords kRowWords[] = {
+    {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Pages", L"Close ", L"", L"Close page", L"Scroll tabs left",
+     L"Scroll tabs right"},
+    {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), L"页面", L"关闭“", L"”", L"关闭页面", L"向左滚动标签",
+     L"向右滚动标签"},
+};
+
+// The words for the user interface language this run has (ctest sets it
+// through the locale Wine starts in), or null for a language without them.
+const RowWords* WordsOfThisRun() {
+  for (const RowWords& words : kRowWords) {
+    if (words.language == GetUserDefaultUILanguage()) return &words;
+  }
+  return nullptr;
 }
 
 // What the row's tooltip says at a point of the row: the text of the tool
@@ -399,7 +439,7 @@ TEST_F(PageControlTest, DestroyingAPageElsewhereChangesTheActivePageOnlyWhenItWa
 
 TEST_F(PageControlTest, TheRowHeightAndTabsFollowTheDensity) {
   EXPECT_EQ(Strip().Height(), form->Pages->FixedDimension());
-  EXPECT_EQ(form->Pages->FixedDimension(), MulDiv(26, form->Dpi(), 96));
+  EXPECT_EQ(form->Pages->FixedDimension(), testing_support::AtRunDpi({26, 39}));
   const int width = Layout().tabs[0].rect.right;
   form->Page0->SetCaption(L"A much longer caption");
   EXPECT_GT(Layout().tabs[0].rect.right, width) << "a new caption is measured again";
@@ -442,6 +482,8 @@ TEST_F(PageControlTest, ScreenReadersSeeTheTabsAndTheActiveOne) {
 // buttons with their key), wherever the layout puts the button; a button the
 // row does not show, and the tabs, have none.
 TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
+  const RowWords* words = WordsOfThisRun();
+  ASSERT_NE(words, nullptr) << "no words written for language " << GetUserDefaultUILanguage();
   TTabStrip& strip = Strip();
   EXPECT_EQ(strip.ToolTips(), nullptr) << "no tips before the mouse comes by";
   AddPages(20);
@@ -452,17 +494,14 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   EXPECT_EQ(SendMessageW(strip.ToolTips(), TTM_GETTOOLCOUNT, 0, 0), 4);
 
   // The close buttons name the page they close (the active one).
-  const auto closeTip = [&] {
-    const int active = form->Pages->ActivePageIndex();
-    return active < 0 ? std::wstring(L"Close page (Ctrl+F4)") : L"Close " + Captions()[active] + L" (Ctrl+F4)";
-  };
+  const auto closeTip = [&] { return words->CloseTip(form->Pages->ActivePageIndex(), Captions()); };
   const struct {
     HitKind button;
     std::function<std::wstring()> tip;
   } buttons[] = {{HitKind::ActiveClose, closeTip},
                  {HitKind::RowClose, closeTip},
-                 {HitKind::ScrollLeft, [] { return std::wstring(L"Scroll tabs left"); }},
-                 {HitKind::ScrollRight, [] { return std::wstring(L"Scroll tabs right"); }}};
+                 {HitKind::ScrollLeft, [&] { return std::wstring(words->scrollLeft); }},
+                 {HitKind::ScrollRight, [&] { return std::wstring(words->scrollRight); }}};
   const struct {
     const char* layout;
     std::function<void()> arrange;
@@ -498,9 +537,11 @@ TEST_F(PageControlTest, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   }
 }
 
-// The row itself and its buttons are named (this test runs in English); the
+// The row itself and its buttons are named in the user's language, the
 // close button after the page it closes.
 TEST_F(PageControlTest, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguage) {
+  const RowWords* words = WordsOfThisRun();
+  ASSERT_NE(words, nullptr) << "no words written for language " << GetUserDefaultUILanguage();
   AddPages(20);
   ASSERT_TRUE(Layout().scrolls);
   const long tabs = form->Pages->PageCount();
@@ -511,9 +552,13 @@ TEST_F(PageControlTest, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguage) 
   const struct {
     int active;
     long id;
-    const wchar_t* name;
-  } cases[] = {{0, CHILDID_SELF, L"Pages"},   {0, tabs + 1, L"Close Zero"},       {2, tabs + 1, L"Close Two"},
-               {-1, tabs + 1, L"Close page"}, {0, tabs + 2, L"Scroll tabs left"}, {0, tabs + 3, L"Scroll tabs right"}};
+    std::wstring name;
+  } cases[] = {{0, CHILDID_SELF, words->row},
+               {0, tabs + 1, words->CloseName(0, Captions())},
+               {2, tabs + 1, words->CloseName(2, Captions())},
+               {-1, tabs + 1, words->CloseName(-1, Captions())},
+               {0, tabs + 2, words->scrollLeft},
+               {0, tabs + 3, words->scrollRight}};
   for (const auto& c : cases) {
     form->Pages->SetActivePageIndex(c.active);
     BSTR name = nullptr;
@@ -577,12 +622,14 @@ TEST_F(PageControlTest, ScreenReadersGetAnErrorCodeWhenMemoryRunsOut) {
 
 TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
   long gdiBefore = 0;
+  long systemGdiBefore = 0;
   size_t windowsBefore = 0;
   // Round 0 warms up what lives as long as the form (the coloured page's
   // brush is made when that page is first painted); the count starts after it.
   for (int round = 0; round <= 300; ++round) {
     if (round == 1) {
       gdiBefore = GdiCounter::Live();
+      systemGdiBefore = GdiObjectsInUse();
       windowsBefore = CountThreadWindows();
     }
     TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
@@ -594,7 +641,8 @@ TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
     ClickAt(Strip(), Centre(Layout().rowClose));
   }
   EXPECT_EQ(form->Pages->PageCount(), 3);
-  EXPECT_EQ(GdiCounter::Live(), gdiBefore);
+  EXPECT_EQ(GdiCounter::Live(), gdiBefore) << "GDI objects of the library's wrappers";
+  EXPECT_EQ(GdiObjectsInUse(), systemGdiBefore) << "GDI objects of the process, however made";
   EXPECT_EQ(CountThreadWindows(), windowsBefore) << "windows left behind by 300 open/close cycles";
 }
 

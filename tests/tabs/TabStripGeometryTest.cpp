@@ -175,9 +175,11 @@ TEST(TabStripGeometry, HitTestFindsTabsButtonsAndTheLargerGlyphArea) {
       {"inside the first tab", Centre(layout.tabs[0].caption), {HitKind::Tab, 0}},
       {"inside the active tab", Centre(layout.tabs[1].caption), {HitKind::Tab, 1}},
       {"on the glyph", Centre(layout.activeClose), {HitKind::ActiveClose, 1}},
+      // At 96 DPI the glyph answers the mouse 3 pixels beyond its drawing.
       {"just beside the glyph",
-       {layout.activeClose.right + kMetrics.closeHitMargin - 1, Centre(layout.activeClose).y},
+       {layout.activeClose.right + 2, Centre(layout.activeClose).y},
        {HitKind::ActiveClose, 1}},
+      {"just past the glyph's reach", {layout.activeClose.right + 3, Centre(layout.activeClose).y}, {HitKind::Tab, 1}},
       {"above an inactive tab", {Centre(layout.tabs[2].rect).x, 0}, {}},
       {"past the last tab", {layout.tabs[2].rect.right + 5, 10}, {}},
       {"the row's close button", Centre(layout.rowClose), {HitKind::RowClose, -1}},
