@@ -12,8 +12,8 @@ COLORREF Blend(COLORREF from, COLORREF to, int percent) {
 }  // namespace
 
 SystemColors SystemColors::Current() noexcept {
-  return {GetSysColor(COLOR_BTNFACE),   GetSysColor(COLOR_BTNTEXT),   GetSysColor(COLOR_BTNSHADOW),
-          GetSysColor(COLOR_GRAYTEXT),  GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
+  return {GetSysColor(COLOR_BTNFACE),  GetSysColor(COLOR_BTNTEXT),   GetSysColor(COLOR_BTNSHADOW),
+          GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
 }
 
 TabColors ColorsOfTab(const StripColorInputs& in, COLORREF page, bool active, bool hot) noexcept {

@@ -51,7 +51,12 @@ const TabCase kTabCases[] = {
     {"background, uncoloured", false, false, false, false, {RGB(185, 185, 185), kBlack, kShadow, kBlack}},
     {"background under the pointer", false, true, false, true, {RGB(225, 233, 241), kBlack, kShadow, kBlack}},
     {"high contrast, active", true, true, true, false, {kHighlight, kHighlightText, kText, kHighlightText}},
-    {"high contrast, active, uncoloured", true, false, true, false, {kHighlight, kHighlightText, kText, kHighlightText}},
+    {"high contrast, active, uncoloured",
+     true,
+     false,
+     true,
+     false,
+     {kHighlight, kHighlightText, kText, kHighlightText}},
     {"high contrast, background: no page colour", true, true, false, false, {kFace, kText, kText, kText}},
     {"high contrast, background under the pointer: no tint", true, true, false, true, {kFace, kText, kText, kText}},
 };
