@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 #include <objbase.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <functional>
@@ -32,10 +31,11 @@ std::wstring ExecutableTitle() {
 // The wheel turns what is under the pointer, as users expect: Windows hands
 // it to the focused window, which may be far from where the user points. A
 // window of this application under the pointer takes it instead; if it has
-// no use for it, it goes up to the parents as usual.
+// no use for it, it goes up to the parents as usual. Where the pointer was
+// comes from the message's own record of it: Wine puts client coordinates in
+// the tilt's lParam, where Windows puts screen coordinates.
 void RouteWheelToPointer(MSG& msg) {
-  const POINT point{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-  const HWND under = WindowFromPoint(point);
+  const HWND under = WindowFromPoint(msg.pt);
   if (under && under != msg.hwnd && TWinControl::FromHandle(under) && IsWindowEnabled(under)) msg.hwnd = under;
 }
 

@@ -13,6 +13,7 @@ from winapp import ROOT, Inspector, Window, descendants, walk_acc
 WS_CHILD = 0x40000000
 WS_CAPTION = 0x00C00000
 STATE_SELECTED = 0x2
+STATE_OFFSCREEN = 0x10000
 ROLE_PAGETAB = 37
 # What the tab row says in English, the language the end-to-end tests run
 # in: the name screen readers hear for the close button, which names the
@@ -46,10 +47,11 @@ def strip_of(main: Window) -> Window:
 
 
 def tabs(insp: Inspector, main: Window) -> list[dict[str, Any]]:
-    """The tabs in order: name, selected, location [x, y, w, h] on screen."""
+    """The tabs in order: name, selected, on screen (not scrolled off the
+    row), location [x, y, w, h] on screen."""
     root = insp.acc(strip_of(main)["hwnd"])
     return [{"name": node["name"], "selected": bool(node["state"] & STATE_SELECTED),
-             "location": node["location"]}
+             "shown": not node["state"] & STATE_OFFSCREEN, "location": node["location"]}
             for node in walk_acc(root) if node.get("role") == ROLE_PAGETAB]
 
 

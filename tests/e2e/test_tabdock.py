@@ -13,10 +13,11 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, close_button, close_tip,  # noqa: E402
-                        count_red, docked_windows, ink_width, rgb_pixels, strip_button, tab_names, tabdock_bits,
+                        count_red, docked_windows, ink_width, rgb_pixels, strip_button, strip_of, tab_names,
+                        tabdock_bits,
                         tabdock_exe, tabs)
-from winapp import (App, Inspector, X, artifacts_dir, descendants, find_child, find_top, inspector_exe,  # noqa: E402
-                    requires, wait_until)
+from winapp import (App, Inspector, X, artifacts_dir, center, descendants, dpi, find_child, find_top,  # noqa: E402
+                    inspector_exe, requires, wait_until, wine_version)
 
 
 class RunningTabdock(unittest.TestCase):
@@ -228,6 +229,61 @@ class InputDialog(RunningTabdock):
 def scaled(value: int, dpi: int) -> int:
     """A 96-DPI figure at another density, rounded half up as Windows' MulDiv does."""
     return (value * dpi * 2 + 96) // 192
+
+
+@requires(tabdock_exe(), inspector_exe())
+class TabRow(RunningTabdock):
+    """The tab row under other settings: a window narrowed by the user, the
+    mouse wheel, and colours that another program changes."""
+
+    def shown_tabs(self) -> list[str]:
+        return [t["name"] for t in tabs(self.insp, self.main()) if t["shown"]]
+
+    def test_a_narrow_window_keeps_the_active_tab_in_view_and_the_wheel_scrolls_the_row(self):
+        for caption in ("Button1", "Button2", "Button3"):
+            self.click_button(caption)
+        self.wait_tabs(["导航", "窗口一", "窗口二", "窗口三"], "窗口三")
+        main = self.main()
+        left, top, right, bottom = main["rect"]
+        self.insp.place(main["hwnd"], left, top, scaled(300, dpi()), bottom - top)
+        wait_until(lambda: len(self.shown_tabs()) < 4, what="the row scrolling in the narrow window")
+        # The active tab stays in view, where a screen reader finds it on the row.
+        self.assertIn("窗口三", self.shown_tabs())
+        row = strip_of(self.main())["rect"]
+        x, y, w, h = next(t for t in tabs(self.insp, self.main()) if t["selected"])["location"]
+        self.assertTrue(row[0] <= x and x + w <= row[2], f"the active tab {[x, y, w, h]} lies within the row {row}")
+
+        # A notch of the wheel, or of its tilt, over the row scrolls it by a
+        # tab; the page stays.
+        self.x.move(*self.middle_of([x, y, w, h]))
+        first = self.shown_tabs()[0]
+        index = ["导航", "窗口一", "窗口二", "窗口三"].index(first)
+        self.assertGreater(index, 0, "the row starts scrolled to the end")
+        earlier = ["导航", "窗口一", "窗口二", "窗口三"][index - 1]
+        for button, want in ((4, earlier), (5, first), (6, earlier), (7, first)):
+            self.x.click(*self.middle_of([x, y, w, h]), button=button)
+            wait_until(lambda: self.shown_tabs()[0] == want, what=f"{want} first on the row after button {button}")
+            self.assertEqual(active_tab(self.insp, self.main()), "窗口三", "the wheel never changes the page")
+
+    def test_colours_another_program_sets_reach_the_running_program(self):
+        # Wine 8 keeps each process's system colours as they were when it
+        # started: the program hears WM_SYSCOLORCHANGE, but GetSysColor goes
+        # on answering the old colour, so no running program can follow.
+        if wine_version().startswith("wine-8."):
+            self.skipTest("Wine 8 gives a running process no way to read colours another process set")
+        color_btnface = 15
+        face = (20, 180, 40)
+        previous = self.insp.set_sys_color(color_btnface, face[0] | face[1] << 8 | face[2] << 16)
+        self.addCleanup(self.insp.set_sys_color, color_btnface, previous)
+        page = next(w for w in descendants(self.main()) if w["class"] == "tabs.TabSheet" and w["visible"])
+        px, py = center(page)
+
+        def face_on_screen() -> bool:
+            shot = self.x.screenshot("main-new-face.png", self.main()["rect"])
+            left, top = self.main()["rect"][:2]
+            return tuple(rgb_pixels(shot, (px - left, py - top, 1, 1))) == face
+
+        wait_until(face_on_screen, what="the navigation page in the new face colour")
 
 
 @requires(tabdock_exe(), inspector_exe())

@@ -178,6 +178,18 @@ def slowness() -> float:
     return float(os.environ.get("TABDOCK_TIMEOUT_SCALE", "1"))
 
 
+_wine_version: str | None = None
+
+
+def wine_version() -> str:
+    """What the Wine that runs the programs says of itself ("wine-8.0 (Debian ...)")."""
+    global _wine_version
+    if _wine_version is None:
+        _wine_version = subprocess.run([str(WINE_RUN), "--version"], check=True, capture_output=True, text=True,
+                                       env=wine_env()).stdout.strip()
+    return _wine_version
+
+
 def inspector_exe() -> Path:
     return Path(os.environ.get("TABDOCK_WININSPECT")
                 or ROOT / "build" / "win64" / "tools" / "wininspect.exe")
@@ -471,6 +483,14 @@ class Inspector:
     def post(self, hwnd: int, msg: int, wparam: int = 0, lparam: int = 0) -> None:
         """PostMessage to a window of another process."""
         self._checked(f"post {hwnd} {msg} {wparam} {lparam}")
+
+    def place(self, hwnd: int, x: int, y: int, width: int, height: int) -> None:
+        """Moves and sizes a window of another process, as dragging its frame does."""
+        self._checked(f"place {hwnd} {x} {y} {width} {height}")
+
+    def set_sys_color(self, index: int, rgb: int) -> int:
+        """Sets a system colour for every program (COLORREF, 0x00BBGGRR); returns the one it had."""
+        return self._checked(f"syscolor {index} {rgb}")["previous"]
 
     def pids(self, name: str) -> list[int]:
         return self._checked(f"pid {name}")["pids"]

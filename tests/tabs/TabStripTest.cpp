@@ -44,11 +44,12 @@ TEST_F(TabStripTest, ANarrowerWindowKeepsTheActiveTabInView) {
   }
 }
 
-// The wheel reaches the row as Windows sends it: to the window with the
+// The wheel reaches the row as Windows may send it: to the window with the
 // focus (here the form), with the pointer over the row.
 void Wheel(const THostForm& form, const TTabStrip& strip, int delta, bool horizontal = false) {
   POINT over = Centre(strip.Layout().tabsArea);
   ClientToScreen(strip.Handle(), &over);
+  SetCursorPos(over.x, over.y);
   PostMessageW(form.Handle(), horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, MAKEWPARAM(0, delta),
                MAKELPARAM(over.x, over.y));
   Pump();

@@ -14,6 +14,12 @@ std::string WindowsCommand(const std::string& argument);
 std::string FocusCommand();
 // send|post HWND MSG WPARAM LPARAM: a message to another process's window.
 std::string MessageCommand(const std::string& verb, const std::string& argument);
+// place HWND X Y WIDTH HEIGHT: moves and sizes a window, as a user dragging
+// its frame does.
+std::string PlaceCommand(const std::string& argument);
+// syscolor INDEX RGB: sets one of the system's colours for every program, as
+// the display settings do.
+std::string SysColorCommand(const std::string& argument);
 // acc HWND: the accessibility tree of a window's client object.
 std::string AccCommand(const std::string& argument);
 // cursor: the pointer, its position and its shape.

@@ -192,4 +192,44 @@ std::string MessageCommand(const std::string& verb, const std::string& argument)
   return json.Text();
 }
 
+std::string PlaceCommand(const std::string& argument) {
+  const std::string usage = "place: expected HWND X Y WIDTH HEIGHT, got '" + argument + "'";
+  std::istringstream words(argument);
+  std::string part;
+  std::optional<uint64_t> number[5];
+  for (auto& n : number) {
+    if (!(words >> part) || !(n = ParseNumber(part))) return ErrorLine(usage);
+  }
+  if (words >> part) return ErrorLine(usage);
+  HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(*number[0]));
+  if (!IsWindow(window)) return ErrorLine("place: no window " + std::to_string(*number[0]));
+  const auto at = [&](int i) { return static_cast<int>(*number[i]); };
+  if (!SetWindowPos(window, nullptr, at(1), at(2), at(3), at(4), SWP_NOZORDER | SWP_NOACTIVATE)) {
+    return ErrorLine("place: SetWindowPos failed, error " + std::to_string(GetLastError()));
+  }
+  Json json;
+  json.BeginObject().Field("placed", true).EndObject();
+  return json.Text();
+}
+
+std::string SysColorCommand(const std::string& argument) {
+  const std::string usage = "syscolor: expected INDEX RGB, got '" + argument + "'";
+  std::istringstream words(argument);
+  std::string part;
+  std::optional<uint64_t> number[2];
+  for (auto& n : number) {
+    if (!(words >> part) || !(n = ParseNumber(part))) return ErrorLine(usage);
+  }
+  if (words >> part) return ErrorLine(usage);
+  const int element = static_cast<int>(*number[0]);
+  const auto color = static_cast<COLORREF>(*number[1]);
+  const COLORREF previous = GetSysColor(element);
+  if (!SetSysColors(1, &element, &color)) {
+    return ErrorLine("syscolor: SetSysColors failed, error " + std::to_string(GetLastError()));
+  }
+  Json json;
+  json.BeginObject().Field("previous", static_cast<uint64_t>(previous)).EndObject();
+  return json.Text();
+}
+
 }  // namespace wininspect

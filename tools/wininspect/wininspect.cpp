@@ -21,6 +21,11 @@
 //                  what the window answered
 //   post HWND MSG WPARAM LPARAM
 //                  {"posted": true}: PostMessage
+//   place HWND X Y WIDTH HEIGHT
+//                  {"placed": true}: SetWindowPos, as a user drags a frame
+//   syscolor INDEX RGB
+//                  {"previous": RGB}: SetSysColors for one colour, as the
+//                  display settings set it for every program
 //   quit           {"ok": true}, then exit (end of input exits too)
 //
 // Anything else, or a failure, is answered with {"error": "..."}. Window
@@ -74,6 +79,10 @@ Outcome RunCommand(const std::string& line, std::string& answer) {
     answer = PidCommand(argument);
   } else if (command == "send" || command == "post") {
     answer = MessageCommand(command, argument);
+  } else if (command == "place") {
+    answer = PlaceCommand(argument);
+  } else if (command == "syscolor") {
+    answer = SysColorCommand(argument);
   } else {
     answer = ErrorLine("unknown command '" + Trim(line) + "'");
   }
