@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "Alignment.h"
 #include "Application.h"
 #include "Dpi.h"
 #include "Exceptions.h"
@@ -394,39 +395,18 @@ void TWinControl::Realign() {
 RECT TWinControl::AlignArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 
 void TWinControl::AlignControls() {
-  RECT area = AlignArea();
-  constexpr TAlign order[] = {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient};
-  for (const TAlign which : order) {
-    for (TWinControl* c : std::vector<TWinControl*>(controls_)) {
-      if (c->align_ != which || !c->visible_) continue;
-      const TMargins m = c->alignWithMargins_ ? c->margins_ : TMargins{0, 0, 0, 0};
-      const int w = c->Width();
-      const int h = c->Height();
-      RECT r{};
-      switch (which) {
-        case TAlign::alTop:
-          r = {area.left + m.Left, area.top + m.Top, area.right - m.Right, area.top + m.Top + h};
-          area.top = r.bottom + m.Bottom;
-          break;
-        case TAlign::alBottom:
-          r = {area.left + m.Left, area.bottom - m.Bottom - h, area.right - m.Right, area.bottom - m.Bottom};
-          area.bottom = r.top - m.Top;
-          break;
-        case TAlign::alLeft:
-          r = {area.left + m.Left, area.top + m.Top, area.left + m.Left + w, area.bottom - m.Bottom};
-          area.left = r.right + m.Right;
-          break;
-        case TAlign::alRight:
-          r = {area.right - m.Right - w, area.top + m.Top, area.right - m.Right, area.bottom - m.Bottom};
-          area.right = r.left - m.Left;
-          break;
-        case TAlign::alClient:
-          r = {area.left + m.Left, area.top + m.Top, area.right - m.Right, area.bottom - m.Bottom};
-          break;
-        case TAlign::alNone: break;
-      }
-      c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
+  // The children as they are now: placing one may change another's list
+  // entry (a handler may even take it away), never its place in this copy.
+  const std::vector<TWinControl*> children(controls_);
+  std::vector<AlignItem> items;
+  items.reserve(children.size());
+  for (const TWinControl* c : children) {
+    items.push_back(
+        {c->align_, c->visible_, c->Width(), c->Height(), c->alignWithMargins_ ? c->margins_ : TMargins{0, 0, 0, 0}});
+  }
+  const std::vector<std::optional<RECT>> placed = AlignRects(AlignArea(), items);
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (const auto& r = placed[i]) children[i]->SetBounds(r->left, r->top, r->right - r->left, r->bottom - r->top);
   }
 }
 
