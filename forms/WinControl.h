@@ -219,9 +219,15 @@ class TWinControl : public TComponent {
   bool WindowsBelowGoWithIt() const noexcept;
 
  private:
+  // The window, in WinControlWindow.cpp.
+  HWND CreateStandardWindow(const WindowParams& params, HMENU menu, HINSTANCE instance);
+  HWND CreateOwnClassWindow(const WindowParams& params, HMENU menu, HINSTANCE instance);
   static LRESULT CALLBACK OwnClassProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK StandardControlProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  // Hands a notification from a child window to the child's object; true
+  // when the child handled it.
+  bool ReturnToSender(Message& message);
   void Attach(HWND window) noexcept;
   void Detach() noexcept;
   void ApplyParentFont();

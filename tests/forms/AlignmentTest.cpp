@@ -28,7 +28,10 @@ struct AlignCase {
 };
 
 const AlignCase kCases[] = {
-    {"a client control fills the area", {0, 0, 100, 80}, {{TAlign::alClient, true, 5, 5, kNone}}, {RECT{0, 0, 100, 80}}},
+    {"a client control fills the area",
+     {0, 0, 100, 80},
+     {{TAlign::alClient, true, 5, 5, kNone}},
+     {RECT{0, 0, 100, 80}}},
     {"the main window's page control: at the bottom, its height kept, 3 pixels clear all round",
      {0, 0, 959, 602},
      {{TAlign::alBottom, true, 289, 487, kThree}},
@@ -51,7 +54,9 @@ const AlignCase kCases[] = {
      {RECT{1, 2, 21, 76}, RECT{24, 0, 100, 80}}},
     {"a hidden control takes no room, and an unaligned one is left where it is",
      {0, 0, 100, 80},
-     {{TAlign::alTop, false, 1, 10, kNone}, {TAlign::alNone, true, 30, 30, kNone}, {TAlign::alClient, true, 1, 1, kNone}},
+     {{TAlign::alTop, false, 1, 10, kNone},
+      {TAlign::alNone, true, 30, 30, kNone},
+      {TAlign::alClient, true, 1, 1, kNone}},
      {std::nullopt, std::nullopt, RECT{0, 0, 100, 80}}},
     {"an area with an offset",
      {10, 20, 110, 100},

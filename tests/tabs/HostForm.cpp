@@ -30,7 +30,10 @@ const PublishedTable& THostForm::Published() const {
   return table;
 }
 
+void ParkPointer() { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); }
+
 void WithHostForm::SetUp() {
+  ParkPointer();
   form = MakeUnowned<THostForm>();
   form->Show();
   SetForegroundWindow(form->Handle());

@@ -36,6 +36,10 @@ class THostForm : public TForm {
   const PublishedTable& Published() const override;
 };
 
+// Puts the real pointer in the screen's far corner, away from every test's
+// window: where an earlier program left it, it would be a mouse that comes by.
+void ParkPointer();
+
 // A fixture: the host form, shown in front, destroyed after each test.
 class WithHostForm : public ::testing::Test {
  protected:

@@ -99,6 +99,7 @@ std::wstring TipAt(const TTabStrip& strip, POINT point) {
 class PageControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ParkPointer();
     form = MakeUnowned<THostForm>();
     form->Show();
     SetForegroundWindow(form->Handle());

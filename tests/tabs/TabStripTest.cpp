@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostForm.h"
+#include "forms/Application.h"
 #include "forms/SystemSettings.h"
 #include "tests/support/Pump.h"
 
@@ -45,13 +46,21 @@ TEST_F(TabStripTest, ANarrowerWindowKeepsTheActiveTabInView) {
 }
 
 // The wheel reaches the row as Windows may send it: to the window with the
-// focus (here the form), with the pointer over the row.
+// focus (here the form), recording that the pointer was over the row. The
+// application's own loop takes it as it takes every message. (The real
+// pointer is left alone: on a screen shared with other programs' windows,
+// where it lands is not this test's to say.)
 void Wheel(const THostForm& form, const TTabStrip& strip, int delta, bool horizontal = false) {
   POINT over = Centre(strip.Layout().tabsArea);
   ClientToScreen(strip.Handle(), &over);
-  SetCursorPos(over.x, over.y);
-  PostMessageW(form.Handle(), horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, MAKEWPARAM(0, delta),
-               MAKELPARAM(over.x, over.y));
+  MSG msg{};
+  msg.hwnd = form.Handle();
+  msg.message = horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
+  msg.wParam = MAKEWPARAM(0, delta);
+  msg.lParam = MAKELPARAM(over.x, over.y);
+  msg.pt = over;
+  msg.time = GetTickCount();
+  Application->ProcessMessage(msg);
   Pump();
 }
 
