@@ -95,6 +95,22 @@ class LifeWatch {
   std::weak_ptr<const int> token_;
 };
 
+class TComponent;
+
+// A component that this code neither owns nor controls the life of: Get()
+// is null once the component is destroyed.
+template <class T>
+class Watched {
+ public:
+  Watched() = default;
+  explicit Watched(T* component);
+  T* Get() const noexcept;
+
+ private:
+  T* component_ = nullptr;
+  LifeWatch watch_;
+};
+
 class TComponent : public TObject {
  public:
   FORMS_CLASS_INFO
@@ -146,6 +162,14 @@ class TComponent : public TObject {
   // The next component torn down inside a handler and waiting to be freed.
   TComponent* nextReleased_ = nullptr;
 };
+
+template <class T>
+Watched<T>::Watched(T* component) : component_(component), watch_(component ? component->Watch() : LifeWatch()) {}
+
+template <class T>
+T* Watched<T>::Get() const noexcept {
+  return watch_.Alive() ? component_ : nullptr;
+}
 
 // While one lives, a message or an event handler is running: components
 // destroyed meanwhile are torn down at once, and freed later by

@@ -264,8 +264,7 @@ void TForm::DescendantFocused(TWinControl& control) noexcept {
   // The nearest form keeps it, and the news goes no further: a form further
   // out hears of a docked form only when the docked form's own window takes
   // the focus.
-  activeControl_ = &control;
-  activeWatch_ = control.Watch();
+  activeControl_ = Watched<TWinControl>(&control);
 }
 
 TForm* ParentForm(const TWinControl& control) noexcept {

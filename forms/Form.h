@@ -57,7 +57,7 @@ class TForm : public TWinControl {
   // the first control in tab order, else on the form.
   void FocusContent();
   // The control inside the form that had the focus last, while it lives.
-  TWinControl* ActiveControl() const noexcept { return activeWatch_.Alive() ? activeControl_ : nullptr; }
+  TWinControl* ActiveControl() const noexcept { return activeControl_.Get(); }
 
   bool DialogKey(const KeyPress& key) override;
   void ScaleForDpi(int newDpi) override;
@@ -98,8 +98,7 @@ class TForm : public TWinControl {
   TWindowState windowState_ = TWindowState::wsNormal;
   TPosition position_ = TPosition::poDefaultPosOnly;
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
-  TWinControl* activeControl_ = nullptr;
-  LifeWatch activeWatch_;  // whether activeControl_ still exists
+  Watched<TWinControl> activeControl_;
   HWND savedFocus_ = nullptr;
   IconHandle bigIcon_;
   IconHandle smallIcon_;

@@ -14,7 +14,6 @@
 #include "Screen.h"
 #include "SystemError.h"
 
-
 namespace forms {
 namespace {
 
@@ -317,6 +316,5 @@ void TWinControl::PlaceWindow() {
     SetWindowPos(handle_, nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
-
 
 }  // namespace forms

@@ -70,61 +70,71 @@ void BringPageForward(TForm& form, TRzPageControl& dockCtrl) {
   dockCtrl.SetActivePageIndex(static_cast<TRzTabSheet*>(page)->PageIndex());
 }
 
-// Undoes the opening of a new page unless committed: a window that was open
-// elsewhere goes back where it came from, floating; the page goes, with
-// whatever was built in it; and the page that was active comes back.
+// A new page of dockCtrl, undone unless committed: the page goes, with
+// whatever was built in it, and the page that was active comes back. A
+// window that was open elsewhere and came to be docked in the page is held
+// here (taken from its owner) until the page keeps it; undone, it goes back
+// to its owner, floating.
 class NewPageRollback {
  public:
-  NewPageRollback(TRzPageControl& dockCtrl, TRzTabSheet& page, int previousPage, TForm* floating)
-      : dockCtrl_(dockCtrl),
-        page_(page),
-        previousPage_(previousPage),
-        floating_(floating),
-        floatingOwner_(floating ? floating->Owner() : nullptr) {}
+  NewPageRollback(TRzPageControl& dockCtrl, TRzTabSheet& page, int previousPage)
+      : dockCtrl_(dockCtrl), page_(&page), previousPage_(previousPage) {}
   NewPageRollback(const NewPageRollback&) = delete;
   NewPageRollback& operator=(const NewPageRollback&) = delete;
   ~NewPageRollback() {
     if (!committed_) Undo();
   }
 
-  // Where the window open elsewhere came from, to hand it over to the page.
-  TComponent* FloatingOwner() const noexcept { return floatingOwner_; }
-  void Commit() noexcept { committed_ = true; }
+  // Takes a window open elsewhere from its owner for the docking. A window
+  // nobody owns is held by whoever made it, and stays theirs.
+  void Borrow(TForm& form) {
+    lender_ = Watched<TComponent>(form.Owner());
+    if (TComponent* lender = lender_.Get()) borrowed_ = lender->ExtractComponent(form);
+    floating_ = Watched<TForm>(&form);
+  }
+
+  // The page keeps the borrowed window; nothing is undone. (A page that a
+  // handler destroyed meanwhile has nothing to keep: that is undone.)
+  void Commit() {
+    TRzTabSheet* page = page_.Get();
+    if (!page) return;
+    if (borrowed_) page->InsertComponent(std::move(borrowed_));
+    committed_ = true;
+  }
 
  private:
   void Undo() noexcept {
     // The error that made the page go is the one the user is told of; a
     // second one while undoing would only hide it.
     try {
-      if (floating_) {
-        floating_->SetAlign(TAlign::alNone);
-        floating_->SetParent(nullptr);
-        if (floatingOwner_ && page_.IndexOfComponent(*floating_) >= 0) {
-          floatingOwner_->InsertComponent(page_.ExtractComponent(*floating_));
-        }
+      if (TForm* form = floating_.Get()) {
+        form->SetAlign(TAlign::alNone);
+        form->SetParent(nullptr);
       }
-      dockCtrl_.DestroyComponent(page_);
+      if (TComponent* lender = lender_.Get(); lender && borrowed_) lender->InsertComponent(std::move(borrowed_));
+      if (TRzTabSheet* page = page_.Get()) dockCtrl_.DestroyComponent(*page);
       dockCtrl_.SetActivePageIndex(previousPage_);
     } catch (...) {
     }
   }
 
   TRzPageControl& dockCtrl_;
-  TRzTabSheet& page_;
+  Watched<TRzTabSheet> page_;
   const int previousPage_;
-  TForm* const floating_;
-  TComponent* const floatingOwner_;
+  Watched<TForm> floating_;
+  Watched<TComponent> lender_;
+  Owned<TComponent> borrowed_;
   bool committed_ = false;
 };
 
-// Fills a new page: with the window open elsewhere (the page becomes its
-// owner), or else with a new window of FormClass, docked to fill the page.
-void DockIntoPage(TRzTabSheet& page, const TFormClass& FormClass, TForm* floating, TComponent* floatingOwner) {
+// Fills a new page with a window docked to fill it: the one open elsewhere,
+// or else a new window of FormClass, owned by the page.
+void DockIntoPage(TRzTabSheet& page, const TFormClass& FormClass, TForm* floating, NewPageRollback& rollback) {
   TForm* form = floating;
-  if (!form) {
+  if (form) {
+    rollback.Borrow(*form);
+  } else {
     form = &FormClass.Create(page);
-  } else if (floatingOwner) {
-    page.InsertComponent(floatingOwner->ExtractComponent(*form));
   }
   form->ManualDock(&page, nullptr, TAlign::alNone);
   SetPageCaption(&page, form->Caption());
@@ -156,13 +166,11 @@ void TForm_main::ShowDockForm(const TFormClass& FormClass, TRzPageControl* dockC
 
   // The new page is active before its window is built.
   const int previousPage = dockCtrl->ActivePageIndex();
-  TRzTabSheet& page = Make<TRzTabSheet>(*dockCtrl);
-  page.SetPageControl(dockCtrl);
-  dockCtrl->SetActivePageIndex(page.PageIndex());
-
+  TRzTabSheet& page = dockCtrl->AddPage();
   // A window that cannot be built or docked leaves no empty page behind, and
   // the error goes on to the default handler, which shows it.
-  NewPageRollback rollback(*dockCtrl, page, previousPage, open);
-  DockIntoPage(page, FormClass, open, rollback.FloatingOwner());
+  NewPageRollback rollback(*dockCtrl, page, previousPage);
+  dockCtrl->SetActivePage(&page);
+  DockIntoPage(page, FormClass, open, rollback);
   rollback.Commit();
 }

@@ -111,10 +111,26 @@ void TRzPageControl::AlignControls() {
 
 // --- pages --------------------------------------------------------------------------------
 
-void TRzPageControl::InsertPage(TRzTabSheet& page) {
-  pages_.push_back(&page);
+TRzTabSheet& TRzPageControl::AddPage() {
+  Owned<TRzTabSheet> page = MakeUnowned<TRzTabSheet>();
+  AttachPage(*page);
+  TRzTabSheet& added = *page;
+  InsertComponent(Owned<TComponent>(page.release()));
+  return added;
+}
+
+void TRzPageControl::AttachPage(TRzTabSheet& page) {
+  if (TRzPageControl* old = page.pageControl_) {
+    if (old == this) return;
+    old->DetachPage(page);
+  }
+  page.SetVisible(false);
+  // In place before the window is made, so that it is made where it belongs.
   const RECT area = PageArea();
   page.SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  page.TWinControl::SetParent(this);
+  page.pageControl_ = this;
+  pages_.push_back(&page);
   strip_->Changed();
   NotifyAccessibility(EVENT_OBJECT_REORDER, CHILDID_SELF);
 }
@@ -124,9 +140,10 @@ void TRzPageControl::NotifyAccessibility(DWORD event, LONG child) const {
   if (strip_->HandleAllocated()) NotifyWinEvent(event, strip_->Handle(), OBJID_CLIENT, child);
 }
 
-void TRzPageControl::RemovePage(TRzTabSheet& page) noexcept {
+void TRzPageControl::DetachPage(TRzTabSheet& page) noexcept {
   const int index = IndexOfPage(&page);
   if (index < 0) return;
+  page.pageControl_ = nullptr;
   pages_.erase(pages_.begin() + index);
   // A handler asked about this page may have destroyed it itself.
   if (closing_ == &page) closing_ = nullptr;

@@ -25,6 +25,12 @@ class TRzPageControl : public forms::TWinControl {
   explicit TRzPageControl(forms::TComponent* owner);
   ~TRzPageControl() override;
 
+  // Makes a new page, owned by this control, and appends it as the last
+  // page: empty, with an empty caption, not active. (A page a layout names
+  // belongs to the layout's form, and joins the control through its
+  // PageControl property.)
+  TRzTabSheet& AddPage();
+
   int PageCount() const noexcept { return static_cast<int>(pages_.size()); }
   TRzTabSheet* Pages(int index) const;
   int IndexOfPage(const TRzTabSheet* page) const noexcept;
@@ -92,11 +98,13 @@ class TRzPageControl : public forms::TWinControl {
 
  private:
   friend class TRzTabSheet;
-  void InsertPage(TRzTabSheet& page);
-  // Takes a page out; when it was active, the page before becomes active and
+  // The one way in for a page, whoever owns it: it becomes the last page,
+  // hidden, a child of this control, in the place pages go.
+  void AttachPage(TRzTabSheet& page);
+  // The one way out: when it was active, the page before becomes active and
   // takes the focus if the focus is inside the control. The page's windows
   // are still there: had they gone, the focus would have gone with them.
-  void RemovePage(TRzTabSheet& page) noexcept;
+  void DetachPage(TRzTabSheet& page) noexcept;
   // True when `window` is this control's window or inside it.
   bool Holds(HWND window) const;
   void PageChanged();

@@ -37,21 +37,12 @@ int TRzTabSheet::PageIndex() const noexcept { return pageControl_ ? pageControl_
 
 void TRzTabSheet::SetPageControl(TRzPageControl* control) {
   if (control == pageControl_) return;
-  if (TRzPageControl* old = pageControl_) {
-    pageControl_ = nullptr;
-    old->RemovePage(*this);
-  }
-  if (!control) {
-    TWinControl::SetParent(nullptr);
+  if (control) {
+    control->AttachPage(*this);
     return;
   }
-  SetVisible(false);
-  // In place before the window is made, so that it is made where it belongs.
-  const RECT area = control->PageArea();
-  SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
-  TWinControl::SetParent(control);
-  pageControl_ = control;
-  control->InsertPage(*this);
+  pageControl_->DetachPage(*this);
+  TWinControl::SetParent(nullptr);
 }
 
 void TRzTabSheet::SetParent(TWinControl* parent) {
@@ -80,10 +71,7 @@ void TRzTabSheet::Teardown() noexcept {
   // takes the focus if the control has it. Only then do the page's windows go
   // (all at once) and its content: had they gone first, the focus would have
   // gone with them, and the next page could not tell that it should take it.
-  if (TRzPageControl* control = pageControl_) {
-    pageControl_ = nullptr;
-    control->RemovePage(*this);
-  }
+  if (TRzPageControl* control = pageControl_) control->DetachPage(*this);
 }
 
 }  // namespace tabs

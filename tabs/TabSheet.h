@@ -17,7 +17,8 @@ class TRzTabSheet : public forms::TWinControl {
   explicit TRzTabSheet(forms::TComponent* owner);
 
   TRzPageControl* PageControl() const noexcept { return pageControl_; }
-  // Appends the page as the last page of `control` (taking it out of the one it was in).
+  // Appends the page as the last page of `control` (taking it out of the one
+  // it was in), or, with null, takes it out of its control.
   void SetPageControl(TRzPageControl* control);
   // The page's position in its control, or -1 when it has none.
   int PageIndex() const noexcept;
@@ -38,6 +39,9 @@ class TRzTabSheet : public forms::TWinControl {
   void Teardown() noexcept override;
 
  private:
+  // The control attaches and detaches its pages itself.
+  friend class TRzPageControl;
+
   TRzPageControl* pageControl_ = nullptr;
   HWND lastFocus_ = nullptr;  // the control that had the focus when the page was last left
 };

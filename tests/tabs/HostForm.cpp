@@ -49,9 +49,7 @@ void WithHostForm::TearDown() {
 void WithHostForm::AddPages(int count) {
   const int first = form->Pages->PageCount();
   for (int i = 0; i < count; ++i) {
-    TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
-    page.SetCaption(L"Page number " + std::to_wstring(first + i));
-    page.SetPageControl(form->Pages);
+    form->Pages->AddPage().SetCaption(L"Page number " + std::to_wstring(first + i));
   }
 }
 

@@ -114,9 +114,7 @@ class PageControlTest : public ::testing::Test {
   StripLayout Layout() { return Strip().Layout(); }
   void AddPages(int count) {
     for (int i = 0; i < count; ++i) {
-      TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
-      page.SetCaption(L"Page number " + std::to_wstring(i + 3));
-      page.SetPageControl(form->Pages);
+      form->Pages->AddPage().SetCaption(L"Page number " + std::to_wstring(i + 3));
     }
   }
   std::vector<std::wstring> Captions() {
@@ -151,8 +149,9 @@ TEST_F(PageControlTest, ANewPageIsEmptyUncaptionedAndAppended) {
   EXPECT_EQ(page->PageIndex(), -1);
   EXPECT_EQ(page->Caption(), L"");
   EXPECT_EQ(page->ControlCount(), 0);
-  TRzTabSheet& added = Make<TRzTabSheet>(*form->Pages);
-  added.SetPageControl(form->Pages);
+  TRzTabSheet& added = form->Pages->AddPage();
+  EXPECT_EQ(added.Owner(), form->Pages) << "the control owns the pages it adds";
+  EXPECT_EQ(added.Caption(), L"");
   EXPECT_EQ(added.PageIndex(), 3);
   EXPECT_EQ(form->Pages->ActivePageIndex(), 0) << "appending does not activate";
 }
@@ -633,9 +632,8 @@ TEST_F(PageControlTest, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
       systemGdiBefore = GdiObjectsInUse();
       windowsBefore = CountThreadWindows();
     }
-    TRzTabSheet& page = Make<TRzTabSheet>(*form->Pages);
+    TRzTabSheet& page = form->Pages->AddPage();
     page.SetCaption(L"transient");
-    page.SetPageControl(form->Pages);
     Make<TEdit>(page).SetParent(&page);
     form->Pages->SetActivePageIndex(page.PageIndex());
     UpdateWindow(form->Handle());
