@@ -8,7 +8,6 @@
 #include "forms/Exceptions.h"
 #include "forms/Form.h"
 #include "forms/Properties.h"
-#include "forms/ScopeExit.h"
 
 namespace tabs {
 
@@ -234,6 +233,27 @@ void TRzPageControl::CloseActivePage() {
   if (active_) ClosePage(*active_);
 }
 
+class TRzPageControl::BackgroundCloseQuery {
+ public:
+  BackgroundCloseQuery(TRzPageControl& control, TRzTabSheet& page)
+      : control_(control), watch_(control.Watch()), asked_(control.closing_) {
+    control.closing_ = &page;
+  }
+  BackgroundCloseQuery(const BackgroundCloseQuery&) = delete;
+  BackgroundCloseQuery& operator=(const BackgroundCloseQuery&) = delete;
+  ~BackgroundCloseQuery() {
+    if (!watch_.Alive()) return;
+    control_.closing_ = asked_;
+    // A handler that waited for the user let the row paint in the meantime.
+    control_.strip_->Invalidate();
+  }
+
+ private:
+  TRzPageControl& control_;
+  LifeWatch watch_;
+  TRzTabSheet* const asked_;
+};
+
 void TRzPageControl::ClosePage(TRzTabSheet& page) {
   if (IndexOfPage(&page) < 0) throw forms::EInvalidOperation(L"The page belongs to another control");
   if (!OnClose) return;
@@ -242,14 +262,7 @@ void TRzPageControl::ClosePage(TRzTabSheet& page) {
   if (&page == active_) {
     Fire(OnClose, this, allowClose);
   } else {
-    TRzTabSheet* const asked = closing_;
-    closing_ = &page;
-    const forms::ScopeExit answered([&] {
-      if (!watch.Alive()) return;
-      closing_ = asked;
-      // A handler that waited for the user let the row paint in the meantime.
-      strip_->Invalidate();
-    });
+    const BackgroundCloseQuery asking(*this, page);
     Fire(OnClose, this, allowClose);
   }
   // The handler may have destroyed this control, or the page.

@@ -35,9 +35,8 @@ class TRzPageControl : public forms::TWinControl {
   TRzTabSheet* Pages(int index) const;
   int IndexOfPage(const TRzTabSheet* page) const noexcept;
 
-  // The active page, the one shown. While OnClose is asked about a page in
-  // the background, that page is reported here though it stays hidden (see
-  // ClosePage).
+  // The active page, the one shown; but while OnClose is asked about a page
+  // in the background, that page (see BackgroundCloseQuery).
   TRzTabSheet* ActivePage() const noexcept { return closing_ ? closing_ : active_; }
   void SetActivePage(TRzTabSheet* page);
   // The active page's position, or -1. Setting an index outside
@@ -54,10 +53,8 @@ class TRzPageControl : public forms::TWinControl {
   // as with CloseActivePage; any other page goes from the background, and
   // the active page stays active with the focus where it was.
   //
-  // OnClose answers for the active page, and handlers decide by it. So that
-  // they decide about the right page, a page closed from the background is
-  // the one ActivePage() reports while OnClose runs; it is not shown, the
-  // focus does not move and OnChange does not fire.
+  // OnClose answers for the active page, and handlers decide by it (see
+  // BackgroundCloseQuery).
   void ClosePage(TRzTabSheet& page);
   // The next or previous page becomes active, wrapping around.
   void SelectNextPage(bool forward);
@@ -98,6 +95,15 @@ class TRzPageControl : public forms::TWinControl {
 
  private:
   friend class TRzTabSheet;
+  // While one lives, OnClose is being asked about a page in the background,
+  // and ActivePage() reports that page. OnClose answers for the active page,
+  // and handlers decide by it (a rule such as "every page but the first may
+  // close" reads ActivePageIndex): so that they decide about the page that
+  // would close, it is the one reported.
+  // Nothing else changes: the page is not shown, the focus does not move and
+  // OnChange does not fire. Nowhere else does ActivePage() differ from the
+  // page on screen.
+  class BackgroundCloseQuery;
   // The one way in for a page, whoever owns it: it becomes the last page,
   // hidden, a child of this control, in the place pages go.
   void AttachPage(TRzTabSheet& page);
