@@ -80,94 +80,29 @@ void TForm::HandleCreated() {
   LoadIcons();
 }
 
-SIZE TForm::FrameSize() const {
-  if (!TopLevel()) return {0, 0};
-  const RECT frame = AdjustedWindowRect({0, 0, 0, 0}, WS_OVERLAPPEDWINDOW, WS_EX_WINDOWEDGE, Dpi());
-  return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-int TForm::ClientWidth() const {
-  if (HandleAllocated()) return TWinControl::ClientWidth();
-  return clientSize_.cx >= 0 ? clientSize_.cx : std::max(0, Width() - static_cast<int>(FrameSize().cx));
-}
-
-int TForm::ClientHeight() const {
-  if (HandleAllocated()) return TWinControl::ClientHeight();
-  return clientSize_.cy >= 0 ? clientSize_.cy : std::max(0, Height() - static_cast<int>(FrameSize().cy));
-}
-
-void TForm::SetClientWidth(int width) {
-  if (HandleAllocated()) {
-    TWinControl::SetClientWidth(width);
-    return;
-  }
-  clientSize_.cx = width;
-  SetWidth(width + FrameSize().cx);
-}
-
-void TForm::SetClientHeight(int height) {
-  if (HandleAllocated()) {
-    TWinControl::SetClientHeight(height);
-    return;
-  }
-  clientSize_.cy = height;
-  SetHeight(height + FrameSize().cy);
-}
-
-void TForm::LoadIcons() {
-  if (!HandleAllocated() || !TopLevel()) return;
-  const HINSTANCE module = GetModuleHandleW(nullptr);
-  const auto load = [&](int cxMetric, int cyMetric) {
-    return IconHandle(
-        static_cast<HICON>(LoadImageW(module, L"MAINICON", IMAGE_ICON, SystemMetricForDpi(cxMetric, Dpi()),
-                                      SystemMetricForDpi(cyMetric, Dpi()), LR_DEFAULTCOLOR)));
-  };
-  IconHandle big = load(SM_CXICON, SM_CYICON);
-  IconHandle little = load(SM_CXSMICON, SM_CYSMICON);
-  if (big.Get()) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
-  if (little.Get()) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little.Get()));
-  // The window no longer uses the old icons once the new ones are set.
-  bigIcon_ = std::move(big);
-  smallIcon_ = std::move(little);
-}
-
 // --- showing ----------------------------------------------------------------------
 
+// OnShow fires here alone, for a top-level form and a docked one alike, each
+// time the form goes from hidden to shown. A top-level form's window is made
+// first, so that the handler finds the form as it will be shown.
 void TForm::SetVisible(bool visible) {
-  if (!TopLevel()) {
-    const bool showing = visible && !Visible();
-    if (showing && OnShow) {
-      const LifeWatch watch = Watch();
-      Fire(OnShow, this);
-      if (!watch.Alive()) return;
+  if (TopLevel()) {
+    if (!visible && !HandleAllocated()) {
+      SetVisibleField(false);
+      return;
     }
-    TWinControl::SetVisible(visible);
-    return;
+    HandleNeeded();
   }
-  if (!visible && !HandleAllocated()) {
-    SetVisibleField(false);
-    return;
+  const bool shown = TopLevel() ? IsWindowVisible(Handle()) != FALSE : Visible();
+  if (visible && !shown && OnShow) {
+    const LifeWatch watch = Watch();
+    Fire(OnShow, this);
+    if (!watch.Alive()) return;
   }
-  HandleNeeded();
-  if (visible == (IsWindowVisible(Handle()) != FALSE)) {
-    SetVisibleField(visible);
-    return;
-  }
-  if (visible) {
-    if (OnShow) {
-      const LifeWatch watch = Watch();
-      Fire(OnShow, this);
-      if (!watch.Alive()) return;
-    }
-    PlaceForShow();
-    SetVisibleField(true);
-    int command = SW_SHOWNORMAL;
-    if (windowState_ == TWindowState::wsMaximized) command = SW_SHOWMAXIMIZED;
-    if (windowState_ == TWindowState::wsMinimized) command = SW_SHOWMINIMIZED;
-    ShowWindow(Handle(), command);
+  if (TopLevel()) {
+    ShowTopLevel(visible);
   } else {
-    SetVisibleField(false);
-    ShowWindow(Handle(), SW_HIDE);
+    TWinControl::SetVisible(visible);
   }
 }
 
@@ -180,36 +115,6 @@ void TForm::Show() {
   } else if (CanFocus() && GetActiveWindow() == GetAncestor(Handle(), GA_ROOT)) {
     FocusContent();
   }
-}
-
-void TForm::PlaceForShow() {
-  if (placed_) return;
-  placed_ = true;
-  const TForm* main = Application->MainForm();
-  RECT around{};
-  if (position_ == TPosition::poMainFormCenter && main && main != this && main->HandleAllocated() &&
-      IsWindowVisible(main->Handle()) && !IsIconic(main->Handle())) {
-    GetWindowRect(main->Handle(), &around);
-  } else if (position_ == TPosition::poMainFormCenter || position_ == TPosition::poScreenCenter) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(
-        MonitorFromWindow(main && main->HandleAllocated() ? main->Handle() : Handle(), MONITOR_DEFAULTTOPRIMARY),
-        &info);
-    around = info.rcWork;
-  } else {
-    return;
-  }
-  int left = around.left + (around.right - around.left - Width()) / 2;
-  int top = around.top + (around.bottom - around.top - Height()) / 2;
-  // Keep the title bar on the screen.
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (GetMonitorInfoW(MonitorFromRect(&around, MONITOR_DEFAULTTONEAREST), &info)) {
-    left = std::max<int>(info.rcWork.left, std::min<int>(left, info.rcWork.right - Width()));
-    top = std::max<int>(info.rcWork.top, std::min<int>(top, info.rcWork.bottom - Height()));
-  }
-  SetBounds(left, top, Width(), Height());
 }
 
 void TForm::Close() {
@@ -286,23 +191,6 @@ bool TForm::DialogKey(const KeyPress& key) {
   return true;
 }
 
-// --- density --------------------------------------------------------------------------
-
-void TForm::ScaleForDpi(int newDpi) {
-  if (!TopLevel() || newDpi == Dpi() || newDpi <= 0) {
-    TWinControl::ScaleForDpi(newDpi);
-    return;
-  }
-  const int oldDpi = Dpi();
-  const int clientWidth = ClientWidth();
-  const int clientHeight = ClientHeight();
-  TWinControl::ScaleForDpi(newDpi);
-  if (HandleAllocated()) {
-    SetClientWidth(ScaleBetween(clientWidth, oldDpi, newDpi));
-    SetClientHeight(ScaleBetween(clientHeight, oldDpi, newDpi));
-  }
-}
-
 // --- messages -------------------------------------------------------------------------
 
 void TForm::WndProc(Message& message) {
@@ -327,54 +215,6 @@ void TForm::WndProc(Message& message) {
     default: break;
   }
   TWinControl::WndProc(message);
-}
-
-bool TForm::OnActivate(bool active, bool minimized) {
-  if (!TopLevel()) return false;
-  if (!active) {
-    const HWND focus = GetFocus();
-    if (focus && IsChild(Handle(), focus)) savedFocus_ = focus;
-    return false;
-  }
-  if (minimized) return false;
-  // Give the focus back to the control that had it, as dialogs do.
-  if (savedFocus_ && IsWindow(savedFocus_) && IsChild(Handle(), savedFocus_) && IsWindowVisible(savedFocus_) &&
-      IsWindowEnabled(savedFocus_)) {
-    ::SetFocus(savedFocus_);
-  } else {
-    FocusContent();
-  }
-  return true;
-}
-
-bool TForm::OnDpiChanged(int dpi, const RECT& suggested) {
-  if (!TopLevel()) return false;
-  ScaleForDpi(dpi);
-  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  LoadIcons();
-  return true;
-}
-
-// Windows tells only top-level windows that the colours or settings
-// changed, so the form tells everything inside it: the standard controls
-// hear the colour change (as the common controls ask their parents to do),
-// every control makes again what it made from the old settings, and all of
-// it is painted anew. Without this, a running program would keep the colours
-// it started with.
-void TForm::OnSystemSettingsChange(const Message& message) {
-  if (!TopLevel() || !HandleAllocated()) return;
-  if (message.msg == WM_SYSCOLORCHANGE) {
-    EnumChildWindows(
-        Handle(),
-        [](HWND child, LPARAM) -> BOOL {
-          SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-          return TRUE;
-        },
-        0);
-  }
-  SystemSettingsChanged();
-  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // --- ownership ------------------------------------------------------------------------

@@ -80,7 +80,10 @@ class TForm : public TWinControl {
 
  private:
   bool TopLevel() const noexcept { return Parent() == nullptr; }
+  // Docked (FormDocking.cpp).
   void ChangeFrame(bool child);
+  // Top-level (FormTopLevel.cpp).
+  void ShowTopLevel(bool visible);
   void PlaceForShow();
   // Message handlers; each returns true when it handled the message fully.
   bool OnActivate(bool active, bool minimized);
