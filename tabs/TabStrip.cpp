@@ -173,7 +173,8 @@ void TTabStrip::Paint() {
 
   Fill(dc, client, row.background);
   // The line the tabs stand on; the active tab covers it.
-  const RECT baseline{0, client.bottom - 1, client.right, client.bottom};
+  const int line = Metrics().line;
+  const RECT baseline{0, client.bottom - line, client.right, client.bottom};
   Fill(dc, baseline, row.baseline);
 
   const int saved = SaveDC(dc);
@@ -204,13 +205,15 @@ void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, const StripColorInpu
   const bool hot = hover_.kind == HitKind::Tab && hover_.index == index;
   const TabColors tab = ColorsOfTab(colors, ColorToRgb(page->Color()), active, hot);
 
+  const StripMetrics metrics = Metrics();
+  const int line = metrics.line;
   RECT body = box.rect;
-  if (!active) body.bottom -= 1;
+  if (!active) body.bottom -= line;
   Fill(dc, body, tab.fill);
   // Left, top and right edges; the active tab opens into its page.
-  Fill(dc, {body.left, body.top, body.left + 1, body.bottom}, tab.edge);
-  Fill(dc, {body.left, body.top, body.right, body.top + 1}, tab.edge);
-  Fill(dc, {body.right - 1, body.top, body.right, body.bottom}, tab.edge);
+  Fill(dc, {body.left, body.top, body.left + line, body.bottom}, tab.edge);
+  Fill(dc, {body.left, body.top, body.right, body.top + line}, tab.edge);
+  Fill(dc, {body.right - line, body.top, body.right, body.bottom}, tab.edge);
 
   const std::wstring caption = page->Caption();
   const bool bold = active && control_.BoldCurrentTab();
@@ -226,7 +229,7 @@ void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, const StripColorInpu
   }
   if (active && control_.ShowFocusRect() && Focused()) {
     RECT focus = box.caption;
-    InflateRect(&focus, 2, -3);
+    InflateRect(&focus, metrics.focusInsetX, -metrics.focusInsetY);
     SetTextColor(dc, RGB(0, 0, 0));
     DrawFocusRect(dc, &focus);
   }
@@ -250,7 +253,7 @@ void TTabStrip::PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RE
     RoundRect(dc, box.left, box.top, box.right, box.bottom, corner, corner);
   }
   // The cross: its strokes grow with the density, so it stays crisp.
-  const int thickness = std::max(1, Dpi() / 72);
+  const int thickness = Metrics().closeStroke;
   const int inset = (box.right - box.left) * 3 / 10;
   LOGBRUSH stroke{BS_SOLID, button.glyph, 0};
   PenHandle pen(

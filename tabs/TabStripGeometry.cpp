@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <numeric>
 
+#include "forms/Dpi.h"
+
 namespace tabs {
 namespace {
 
-int Scale(int value, int dpi) { return MulDiv(value, dpi, 96); }
+// A length given at 96 DPI, at `dpi`: the library's one scaling.
+int Scale(int value, int dpi) { return forms::ScaleBetween(value, forms::kDesignDpi, dpi); }
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -61,6 +64,12 @@ StripMetrics StripMetrics::ForDpi(int dpi, int height) {
   m.minTabWidth = Scale(40, dpi);
   m.maxTabWidth = Scale(240, dpi);
   m.activeRaise = Scale(2, dpi);
+  m.line = std::max(1, Scale(1, dpi));
+  // A whole pixel more only from one and a half times the design density on,
+  // where a single pixel begins to look thin.
+  m.closeStroke = std::max(1, dpi / 72);
+  m.focusInsetX = Scale(2, dpi);
+  m.focusInsetY = Scale(3, dpi);
   return m;
 }
 

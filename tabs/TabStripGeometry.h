@@ -26,6 +26,10 @@ struct StripMetrics {
   int minTabWidth = 40;
   int maxTabWidth = 240;
   int activeRaise = 2;  // inactive tabs start this much lower
+  int line = 1;         // the thickness of the edges and the line the tabs stand on
+  int closeStroke = 1;  // the thickness of the close glyph's cross
+  int focusInsetX = 2;  // the focus rectangle reaches this far beyond the caption
+  int focusInsetY = 3;  // and keeps this far inside the tab
 
   // The metrics for a density, with the row height already at that density.
   static StripMetrics ForDpi(int dpi, int height);

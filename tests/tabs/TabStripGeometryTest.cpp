@@ -230,6 +230,18 @@ TEST(TabStripGeometry, SizesGrowWithTheDensity) {
   EXPECT_EQ(at192.paddingX, at96.paddingX * 2);
   EXPECT_EQ(at192.rowCloseWidth, at96.rowCloseWidth * 2);
   EXPECT_EQ(at192.arrowWidth, at96.arrowWidth * 2);
+  // The lines it draws grow too, by whole pixels.
+  const struct {
+    int dpi;
+    int line, closeStroke, focusInsetX, focusInsetY;
+  } lines[] = {{96, 1, 1, 2, 3}, {120, 1, 1, 3, 4}, {144, 2, 2, 3, 5}, {192, 2, 2, 4, 6}};
+  for (const auto& l : lines) {
+    const StripMetrics m = StripMetrics::ForDpi(l.dpi, 26);
+    EXPECT_EQ(m.line, l.line) << l.dpi;
+    EXPECT_EQ(m.closeStroke, l.closeStroke) << l.dpi;
+    EXPECT_EQ(m.focusInsetX, l.focusInsetX) << l.dpi;
+    EXPECT_EQ(m.focusInsetY, l.focusInsetY) << l.dpi;
+  }
 }
 
 }  // namespace
