@@ -103,13 +103,18 @@ stop_display() {
 
 # --- Wine prefixes ------------------------------------------------------------
 # One prefix per screen density, all inside the build tree: dpi96 for normal
-# runs, dpi144 and dpi192 for the scaling tests. Bump the stamp when the
-# prefix settings change, so existing trees pick them up.
-PREFIX_STAMP="tabdock-prefix-4"
+# runs, dpi144 and dpi192 for the scaling tests. A variant (a second
+# argument) is a prefix of its own at that density, with a Wine server of its
+# own: dpi96-plain serves scripts/run and the benchmark's timed run, and
+# dpi96-plain-trace the benchmark's request trace.
+prefix_dir() { printf '%s/dpi%s%s\n' "$TABDOCK_BUILD/wine" "$1" "${2:+-$2}"; }
 
-# A variant (a second argument) is a prefix of its own at that density, with
-# a Wine server of its own: the benchmark's request trace uses one.
-prefix_dir() { printf '%s/wine/dpi%s%s\n' "$TABDOCK_BUILD" "$1" "${2:+-$2}"; }
+# The prefixes of the tests check the heap: Wine's heap then fills every
+# freed block with 0xfeeefeee and checks each block's tail, so that code that
+# reads through a dangling pointer reads garbage and fails at once instead of
+# finding the old contents. The plain ones do not: the checks would distort
+# the benchmark's times and memory figures.
+prefix_checks_heap() { case "$1" in plain*) return 1 ;; *) return 0 ;; esac; }
 
 # The Wine desktop is as large as the main window needs at that density.
 desktop_size() {
@@ -120,8 +125,13 @@ desktop_size() {
   esac
 }
 
+# The registry settings of a prefix at a density ($1), for a variant ($2).
+# GlobalFlag is what Windows' gflags sets: 0x70 enables the heap's tail and
+# free checks and the checking of its parameters; "-" deletes the value, which
+# a variant copied from the base prefix has.
 prefix_settings() {
-  local dpi=$1
+  local dpi=$1 heap_flag='"GlobalFlag"=-'
+  prefix_checks_heap "${2:-}" && heap_flag='"GlobalFlag"=dword:00000070'
   printf '%s\n' \
     'REGEDIT4' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
@@ -131,6 +141,8 @@ prefix_settings() {
     '"Auto"="1"' '"Debugger"=""' '' \
     '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' \
     '"ShowCrashDialog"=dword:00000000' '' \
+    '[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Session Manager]' \
+    "$heap_flag" '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer]' \
     '"Desktop"="Default"' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' \
@@ -165,17 +177,24 @@ wine_loader_for() {
 # Wine maps the Unix root to drive Z:.
 winepath_of() { printf 'Z:%s\n' "${1//\//\\}"; }
 
+# The prefixes carry a stamp of the code that makes them: when it changes,
+# every prefix takes the new settings on its next use.
+prefix_stamp() {
+  declare -f desktop_size prefix_checks_heap prefix_settings ensure_prefix | sha256sum | cut -c1-16
+}
+
 # Makes sure the prefix for a density (and variant) exists and carries our
 # settings; prints its path.
 ensure_prefix() {
-  local dpi=${1:-96} variant=${2:-} dir
+  local dpi=${1:-96} variant=${2:-} dir stamp
   dir=$(prefix_dir "$dpi" "$variant")
-  if [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$PREFIX_STAMP" ]; then printf '%s\n' "$dir"; return; fi
+  stamp=$(prefix_stamp)
+  if [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$stamp" ]; then printf '%s\n' "$dir"; return; fi
   mkdir -p "$TABDOCK_BUILD/wine"
   if [ "$dpi" != 96 ] || [ -n "$variant" ]; then ensure_prefix 96 >/dev/null || return 1; fi
   (
     flock 9
-    [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$PREFIX_STAMP" ] && exit 0
+    [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$stamp" ] && exit 0
     DISPLAY=$(ensure_display) || exit 1
     export DISPLAY
     base=$(prefix_dir 96)
@@ -202,17 +221,18 @@ ensure_prefix() {
     mkdir -p "$dir/drive_c/windows/Fonts"
     find "$dir/drive_c/windows/Fonts" -maxdepth 1 -type l -delete
     ln -sf /usr/share/wine/fonts/marlett.ttf "$dir/drive_c/windows/Fonts/marlett.ttf"
-    prefix_settings "$dpi" >"$dir/tabdock.reg"
+    prefix_settings "$dpi" "$variant" >"$dir/tabdock.reg"
     "$WINE64" regedit /S "$(winepath_of "$dir/tabdock.reg")" >/dev/null 2>&1
     "$WINESERVER" -w
-    echo "$PREFIX_STAMP" >"$dir/.stamp"
+    echo "$stamp" >"$dir/.stamp"
   ) 9>"$TABDOCK_BUILD/wine/lock.$dpi$variant" || return 1
   printf '%s\n' "$dir"
 }
 
+# Ends the Wine servers of every prefix, and with them their processes.
 stop_wine() {
   local d
-  for d in "$TABDOCK_BUILD"/wine/dpi*; do
+  for d in "$TABDOCK_BUILD/wine"/dpi*; do
     [ -d "$d" ] || continue
     WINEPREFIX=$d "$WINESERVER" -k 2>/dev/null || true
   done
