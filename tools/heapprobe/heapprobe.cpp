@@ -34,7 +34,7 @@ unsigned long FirstWord(const volatile uintptr_t& address) { return *reinterpret
 
 }  // namespace
 
-int main() {
+int wmain() {
   HANDLE heap = GetProcessHeap();
   auto* block = static_cast<DWORD*>(HeapAlloc(heap, 0, kWords * sizeof(DWORD)));
   if (!block) return 1;
