@@ -7,6 +7,18 @@ WINE64=/usr/lib/wine/wine64
 WINE32=/usr/lib/wine/wine
 WINESERVER=/usr/lib/wine/wineserver
 
+# Which Wine runs the programs: Debian's own, or, with TABDOCK_WINE_ROOT set,
+# the Wine installed in that root file system (scripts/test-wine10 sets it
+# up, mounts the X server's sockets and the build folder into it, and sets
+# TABDOCK_WINE_PREFIXES so that its prefixes stay apart from ours). Every
+# Wine command goes through WINE_ENTER, which is empty for Debian's Wine.
+WINE_PREFIXES=${TABDOCK_WINE_PREFIXES:-$TABDOCK_BUILD/wine}
+WINE_ENTER=()
+if [ -n "${TABDOCK_WINE_ROOT:-}" ]; then
+  WINE_ENTER=("$TABDOCK_ROOT/scripts/wine-root")
+  WINE32=""
+fi
+
 # Everything the build, the tests and the run need from Debian. The end-to-end
 # tests recognise the pointer's shape by the X cursor theme, which
 # adwaita-icon-theme provides; the 32-bit guest of scripts/test-i686 is built
@@ -107,7 +119,7 @@ stop_display() {
 # argument) is a prefix of its own at that density, with a Wine server of its
 # own: dpi96-plain serves scripts/run and the benchmark's timed run, and
 # dpi96-plain-trace the benchmark's request trace.
-prefix_dir() { printf '%s/dpi%s%s\n' "$TABDOCK_BUILD/wine" "$1" "${2:+-$2}"; }
+prefix_dir() { printf '%s/dpi%s%s\n' "$WINE_PREFIXES" "$1" "${2:+-$2}"; }
 
 # The prefixes of the tests check the heap: Wine's heap then fills every
 # freed block with 0xfeeefeee and checks each block's tail, so that code that
@@ -190,7 +202,7 @@ ensure_prefix() {
   dir=$(prefix_dir "$dpi" "$variant")
   stamp=$(prefix_stamp)
   if [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$stamp" ]; then printf '%s\n' "$dir"; return; fi
-  mkdir -p "$TABDOCK_BUILD/wine"
+  mkdir -p "$WINE_PREFIXES"
   if [ "$dpi" != 96 ] || [ -n "$variant" ]; then ensure_prefix 96 >/dev/null || return 1; fi
   (
     flock 9
@@ -209,8 +221,8 @@ ensure_prefix() {
     elif [ ! -f "$dir/system.reg" ]; then
       log "creating Wine prefix $dir (about half a minute, once)"
       wine_env "$dir"
-      "$WINE64" wineboot -i >/dev/null 2>&1 || true
-      "$WINESERVER" -w
+      "${WINE_ENTER[@]}" "$WINE64" wineboot -i >/dev/null 2>&1 || true
+      "${WINE_ENTER[@]}" "$WINESERVER" -w
     fi
     wine_env "$dir"
     # Debian's Wine looks for its own fonts beside its data folder, where they
@@ -222,18 +234,18 @@ ensure_prefix() {
     find "$dir/drive_c/windows/Fonts" -maxdepth 1 -type l -delete
     ln -sf /usr/share/wine/fonts/marlett.ttf "$dir/drive_c/windows/Fonts/marlett.ttf"
     prefix_settings "$dpi" "$variant" >"$dir/tabdock.reg"
-    "$WINE64" regedit /S "$(winepath_of "$dir/tabdock.reg")" >/dev/null 2>&1
-    "$WINESERVER" -w
+    "${WINE_ENTER[@]}" "$WINE64" regedit /S "$(winepath_of "$dir/tabdock.reg")" >/dev/null 2>&1
+    "${WINE_ENTER[@]}" "$WINESERVER" -w
     echo "$stamp" >"$dir/.stamp"
-  ) 9>"$TABDOCK_BUILD/wine/lock.$dpi$variant" || return 1
+  ) 9>"$WINE_PREFIXES/lock.$dpi$variant" || return 1
   printf '%s\n' "$dir"
 }
 
 # Ends the Wine servers of every prefix, and with them their processes.
 stop_wine() {
   local d
-  for d in "$TABDOCK_BUILD/wine"/dpi*; do
+  for d in "$WINE_PREFIXES"/dpi*; do
     [ -d "$d" ] || continue
-    WINEPREFIX=$d "$WINESERVER" -k 2>/dev/null || true
+    WINEPREFIX=$d "${WINE_ENTER[@]}" "$WINESERVER" -k 2>/dev/null || true
   done
 }
