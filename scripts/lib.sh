@@ -7,6 +7,18 @@ WINE64=/usr/lib/wine/wine64
 WINE32=/usr/lib/wine/wine
 WINESERVER=/usr/lib/wine/wineserver
 
+# Which Wine runs the programs: Debian's own, or, with TABDOCK_WINE_ROOT set,
+# the Wine installed in that root file system (scripts/test-wine10 sets it
+# up, mounts the X server's sockets and the build folder into it, and sets
+# TABDOCK_WINE_PREFIXES so that its prefixes stay apart from ours). Every
+# Wine command goes through WINE_ENTER, which is empty for Debian's Wine.
+WINE_PREFIXES=${TABDOCK_WINE_PREFIXES:-$TABDOCK_BUILD/wine}
+WINE_ENTER=()
+if [ -n "${TABDOCK_WINE_ROOT:-}" ]; then
+  WINE_ENTER=("$TABDOCK_ROOT/scripts/wine-root")
+  WINE32=""
+fi
+
 # Everything the build, the tests and the run need from Debian. The end-to-end
 # tests recognise the pointer's shape by the X cursor theme, which
 # adwaita-icon-theme provides; the 32-bit guest of scripts/test-i686 is built
@@ -42,8 +54,35 @@ ensure_packages() {
 # the Wine desktop process, which outlives them) talks to the same server.
 XDIR="$TABDOCK_BUILD/x"
 
+# A pid file holds a process id and the time the process started, in clock
+# ticks after boot (/proc/PID/stat, field 22). A process id is reused once its
+# process has ended; with the start time, a stale file never names another
+# process.
+process_start() {
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # The name in parentheses may hold spaces: count the fields after it, the
+  # first of which is field 3.
+  read -r -a fields <<<"${stat##*) }"
+  printf '%s\n' "${fields[19]}"
+}
+
+write_pid_file() {
+  local start
+  start=$(process_start "$2") || return 1
+  printf '%s %s\n' "$2" "$start" >"$1"
+}
+
+# Prints the process id of a pid file whose process is still the one it names.
+pid_file_process() {
+  local pid start
+  read -r pid start 2>/dev/null <"$1" || return 1
+  [ -n "$pid" ] && [ -n "$start" ] && [ "$(process_start "$pid")" = "$start" ] || return 1
+  printf '%s\n' "$pid"
+}
+
 x_alive() {
-  [ -f "$XDIR/pid" ] && kill -0 "$(cat "$XDIR/pid")" 2>/dev/null
+  pid_file_process "$XDIR/pid" >/dev/null
 }
 
 # Prints a usable display, starting the shared Xvfb when none is set.
@@ -56,7 +95,7 @@ ensure_display() {
       rm -f "$XDIR/display" "$XDIR/pid" "$XDIR/display.tmp"
       setsid Xvfb -displayfd 8 -screen 0 2560x1600x24 -nolisten tcp -noreset \
         8>"$XDIR/display.tmp" 9>&- </dev/null >"$XDIR/xvfb.log" 2>&1 &
-      echo $! >"$XDIR/pid"
+      write_pid_file "$XDIR/pid" $! || { log "Xvfb did not start: $(cat "$XDIR/xvfb.log")"; exit 1; }
       for _ in $(seq 100); do
         [ -s "$XDIR/display.tmp" ] && break
         sleep 0.1
@@ -69,19 +108,25 @@ ensure_display() {
 }
 
 stop_display() {
-  if x_alive; then kill "$(cat "$XDIR/pid")" 2>/dev/null || true; fi
+  local pid
+  if pid=$(pid_file_process "$XDIR/pid"); then kill "$pid" 2>/dev/null || true; fi
   rm -f "$XDIR/pid" "$XDIR/display" "$XDIR/display.tmp"
 }
 
 # --- Wine prefixes ------------------------------------------------------------
 # One prefix per screen density, all inside the build tree: dpi96 for normal
-# runs, dpi144 and dpi192 for the scaling tests. Bump the stamp when the
-# prefix settings change, so existing trees pick them up.
-PREFIX_STAMP="tabdock-prefix-4"
+# runs, dpi144 and dpi192 for the scaling tests. A variant (a second
+# argument) is a prefix of its own at that density, with a Wine server of its
+# own: dpi96-plain serves scripts/run and the benchmark's timed run, and
+# dpi96-plain-trace the benchmark's request trace.
+prefix_dir() { printf '%s/dpi%s%s\n' "$WINE_PREFIXES" "$1" "${2:+-$2}"; }
 
-# A variant (a second argument) is a prefix of its own at that density, with
-# a Wine server of its own: the benchmark's request trace uses one.
-prefix_dir() { printf '%s/wine/dpi%s%s\n' "$TABDOCK_BUILD" "$1" "${2:+-$2}"; }
+# The prefixes of the tests check the heap: Wine's heap then fills every
+# freed block with 0xfeeefeee and checks each block's tail, so that code that
+# reads through a dangling pointer reads garbage and fails at once instead of
+# finding the old contents. The plain ones do not: the checks would distort
+# the benchmark's times and memory figures.
+prefix_checks_heap() { case "$1" in plain*) return 1 ;; *) return 0 ;; esac; }
 
 # The Wine desktop is as large as the main window needs at that density.
 desktop_size() {
@@ -92,8 +137,13 @@ desktop_size() {
   esac
 }
 
+# The registry settings of a prefix at a density ($1), for a variant ($2).
+# GlobalFlag is what Windows' gflags sets: 0x70 enables the heap's tail and
+# free checks and the checking of its parameters; "-" deletes the value, which
+# a variant copied from the base prefix has.
 prefix_settings() {
-  local dpi=$1
+  local dpi=$1 heap_flag='"GlobalFlag"=-'
+  prefix_checks_heap "${2:-}" && heap_flag='"GlobalFlag"=dword:00000070'
   printf '%s\n' \
     'REGEDIT4' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
@@ -103,6 +153,8 @@ prefix_settings() {
     '"Auto"="1"' '"Debugger"=""' '' \
     '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' \
     '"ShowCrashDialog"=dword:00000000' '' \
+    '[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Session Manager]' \
+    "$heap_flag" '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer]' \
     '"Desktop"="Default"' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' \
@@ -137,17 +189,24 @@ wine_loader_for() {
 # Wine maps the Unix root to drive Z:.
 winepath_of() { printf 'Z:%s\n' "${1//\//\\}"; }
 
+# The prefixes carry a stamp of the code that makes them: when it changes,
+# every prefix takes the new settings on its next use.
+prefix_stamp() {
+  declare -f desktop_size prefix_checks_heap prefix_settings ensure_prefix | sha256sum | cut -c1-16
+}
+
 # Makes sure the prefix for a density (and variant) exists and carries our
 # settings; prints its path.
 ensure_prefix() {
-  local dpi=${1:-96} variant=${2:-} dir
+  local dpi=${1:-96} variant=${2:-} dir stamp
   dir=$(prefix_dir "$dpi" "$variant")
-  if [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$PREFIX_STAMP" ]; then printf '%s\n' "$dir"; return; fi
-  mkdir -p "$TABDOCK_BUILD/wine"
+  stamp=$(prefix_stamp)
+  if [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$stamp" ]; then printf '%s\n' "$dir"; return; fi
+  mkdir -p "$WINE_PREFIXES"
   if [ "$dpi" != 96 ] || [ -n "$variant" ]; then ensure_prefix 96 >/dev/null || return 1; fi
   (
     flock 9
-    [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$PREFIX_STAMP" ] && exit 0
+    [ "$(cat "$dir/.stamp" 2>/dev/null)" = "$stamp" ] && exit 0
     DISPLAY=$(ensure_display) || exit 1
     export DISPLAY
     base=$(prefix_dir 96)
@@ -162,8 +221,8 @@ ensure_prefix() {
     elif [ ! -f "$dir/system.reg" ]; then
       log "creating Wine prefix $dir (about half a minute, once)"
       wine_env "$dir"
-      "$WINE64" wineboot -i >/dev/null 2>&1 || true
-      "$WINESERVER" -w
+      "${WINE_ENTER[@]}" "$WINE64" wineboot -i >/dev/null 2>&1 || true
+      "${WINE_ENTER[@]}" "$WINESERVER" -w
     fi
     wine_env "$dir"
     # Debian's Wine looks for its own fonts beside its data folder, where they
@@ -174,18 +233,19 @@ ensure_prefix() {
     mkdir -p "$dir/drive_c/windows/Fonts"
     find "$dir/drive_c/windows/Fonts" -maxdepth 1 -type l -delete
     ln -sf /usr/share/wine/fonts/marlett.ttf "$dir/drive_c/windows/Fonts/marlett.ttf"
-    prefix_settings "$dpi" >"$dir/tabdock.reg"
-    "$WINE64" regedit /S "$(winepath_of "$dir/tabdock.reg")" >/dev/null 2>&1
-    "$WINESERVER" -w
-    echo "$PREFIX_STAMP" >"$dir/.stamp"
-  ) 9>"$TABDOCK_BUILD/wine/lock.$dpi$variant" || return 1
+    prefix_settings "$dpi" "$variant" >"$dir/tabdock.reg"
+    "${WINE_ENTER[@]}" "$WINE64" regedit /S "$(winepath_of "$dir/tabdock.reg")" >/dev/null 2>&1
+    "${WINE_ENTER[@]}" "$WINESERVER" -w
+    echo "$stamp" >"$dir/.stamp"
+  ) 9>"$WINE_PREFIXES/lock.$dpi$variant" || return 1
   printf '%s\n' "$dir"
 }
 
+# Ends the Wine servers of every prefix, and with them their processes.
 stop_wine() {
   local d
-  for d in "$TABDOCK_BUILD"/wine/dpi*; do
+  for d in "$WINE_PREFIXES"/dpi*; do
     [ -d "$d" ] || continue
-    WINEPREFIX=$d "$WINESERVER" -k 2>/dev/null || true
+    WINEPREFIX=$d "${WINE_ENTER[@]}" "$WINESERVER" -k 2>/dev/null || true
   done
 }

@@ -35,8 +35,9 @@ factor for every time limit (see slowness()).
 What Wine 8 does that is worth knowing:
 
 * All Wine processes of a prefix share one virtual desktop ("Default"),
-  drawn in a single X window titled "Default - Wine desktop" at the root's
-  (0, 0). Every Windows top-level window is also an X child window of it.
+  drawn in a single X window titled "Default - Wine desktop" ("Wine
+  Desktop" in Wine 10) at the root's (0, 0). Every Windows top-level window
+  is also an X child window of it.
   Windows screen coordinates are desktop-window coordinates, so X root
   coordinates are them plus the desktop window's position (0 in practice,
   but do not count on it). The desktops of the three densities all sit at
@@ -573,16 +574,28 @@ class App:
 
         That is the one Unix process with the executable mapped, which need
         not be the process started here: a 64-bit loader hands a 32-bit
-        program to a process of Wine's 32-bit loader.
+        program to a process of Wine's 32-bit loader. The mapping is found by
+        the file's device and inode: a Wine in another root file system
+        (scripts/test-wine10) maps the file under another path.
         """
         path = str(self.exe.resolve())
+        st = os.stat(path)
+        file_id = (os.major(st.st_dev), os.minor(st.st_dev), st.st_ino)
+
+        def maps_file(line: str) -> bool:
+            fields = line.split(maxsplit=5)
+            if len(fields) < 6:
+                return False
+            major, _, minor = fields[3].partition(":")
+            return (int(major, 16), int(minor, 16), int(fields[4])) == file_id
+
         hosts = []
         for entry in Path("/proc").iterdir():
             if not entry.name.isdigit():
                 continue
             try:
                 with open(entry / "maps", encoding="utf-8", errors="replace") as f:
-                    if not any(line.rstrip("\n").endswith(" " + path) for line in f):
+                    if not any(maps_file(line) for line in f):
                         continue
                 with open(entry / "exe", "rb") as f:
                     header = f.read(5)
@@ -733,7 +746,8 @@ class X:
         found = []
         for m in re.finditer(r'^\s*(0x[0-9a-f]+) "(.*)":.*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+'
                              r'\+(-?\d+)\+(-?\d+)\s*$', tree, re.M):
-            if m.group(2).endswith("Wine desktop"):
+            # "Default - Wine desktop" in Wine 8, "Wine Desktop" in Wine 10.
+            if m.group(2).lower().endswith("wine desktop"):
                 found.append((int(m.group(1), 16), int(m.group(7)), int(m.group(8)),
                               int(m.group(3)), int(m.group(4))))
         if not found:

@@ -1,0 +1,16 @@
+# For the scripts that run tests/e2e outside ctest, under another Wine:
+# scripts/test-i686 (in the 32-bit guest) and scripts/test-wine10. Sourced,
+# not run.
+
+# The counts of a unittest log ($2) as one plain line, for whoever reads the
+# end, named by $1 ("i686 end-to-end: 9 passed, 0 failed, 0 skipped"). A test
+# counts once however many of its subtests failed: the failures are counted
+# by the tests their reports name.
+summarise_tests() {
+  local ran failed skipped
+  ran=$(sed -n 's/^Ran \([0-9]*\) tests\{0,1\} in .*/\1/p' "$2" | tail -n 1)
+  [ -n "$ran" ] || return 0
+  failed=$(sed -n 's/^\(FAIL\|ERROR\): [^ ]* (\([^)]*\)).*/\2/p' "$2" | sort -u | wc -l)
+  skipped=$(($(grep -E '^(OK|FAILED)' "$2" | tail -n 1 | sed -n 's/.*skipped=\([0-9]*\).*/\1/p') + 0))
+  echo "$1: $((ran - failed - skipped)) passed, $failed failed, $skipped skipped"
+}
