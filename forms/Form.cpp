@@ -197,7 +197,7 @@ void TForm::WndProc(Message& message) {
   switch (message.msg) {
     case WM_CLOSE: Close(); return;
     case WM_ACTIVATE:
-      if (OnActivate(LOWORD(message.wParam) != WA_INACTIVE, HIWORD(message.wParam) != 0)) return;
+      if (WmActivate(LOWORD(message.wParam) != WA_INACTIVE, HIWORD(message.wParam) != 0)) return;
       break;
     case WM_QUERYENDSESSION:
       // Nothing is ever unsaved: the session may end.
@@ -207,11 +207,11 @@ void TForm::WndProc(Message& message) {
       if (message.wParam && Application->MainForm() == this) Application->Terminate();
       return;
     case WM_DPICHANGED:
-      if (OnDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;
+      if (WmDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;
       break;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
-    case WM_THEMECHANGED: OnSystemSettingsChange(message); break;
+    case WM_THEMECHANGED: WmSettingChange(message); break;
     default: break;
   }
   TWinControl::WndProc(message);

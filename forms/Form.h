@@ -86,9 +86,9 @@ class TForm : public TWinControl {
   void ShowTopLevel(bool visible);
   void PlaceForShow();
   // Message handlers; each returns true when it handled the message fully.
-  bool OnActivate(bool active, bool minimized);
-  bool OnDpiChanged(int dpi, const RECT& suggested);
-  void OnSystemSettingsChange(const Message& message);
+  bool WmActivate(bool active, bool minimized);
+  bool WmDpiChanged(int dpi, const RECT& suggested);
+  void WmSettingChange(const Message& message);
   void LoadIcons();
 
   SIZE FrameSize() const;

@@ -125,7 +125,7 @@ void TForm::ScaleForDpi(int newDpi) {
   }
 }
 
-bool TForm::OnActivate(bool active, bool minimized) {
+bool TForm::WmActivate(bool active, bool minimized) {
   if (!TopLevel()) return false;
   if (!active) {
     const HWND focus = GetFocus();
@@ -143,7 +143,7 @@ bool TForm::OnActivate(bool active, bool minimized) {
   return true;
 }
 
-bool TForm::OnDpiChanged(int dpi, const RECT& suggested) {
+bool TForm::WmDpiChanged(int dpi, const RECT& suggested) {
   if (!TopLevel()) return false;
   ScaleForDpi(dpi);
   SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -158,7 +158,7 @@ bool TForm::OnDpiChanged(int dpi, const RECT& suggested) {
 // every control makes again what it made from the old settings, and all of
 // it is painted anew. Without this, a running program would keep the colours
 // it started with.
-void TForm::OnSystemSettingsChange(const Message& message) {
+void TForm::WmSettingChange(const Message& message) {
   if (!TopLevel() || !HandleAllocated()) return;
   if (message.msg == WM_SYSCOLORCHANGE) {
     EnumChildWindows(

@@ -97,11 +97,11 @@ class Loader final : public LoadContext {
     const std::wstring name = ReadName(value);
     const PublishedTable::Handler* handler = published_.FindHandler(name);
     if (!handler) {
-      throw LayoutValueError(L"unknown handler " + name + L" (" + std::wstring(form_.ClassName()) +
-                             L" publishes no handler of that name)");
+      throw ELayoutValueError(L"unknown handler " + name + L" (" + std::wstring(form_.ClassName()) +
+                              L" publishes no handler of that name)");
     }
     if (handler->event != std::type_index(event))
-      throw LayoutValueError(L"handler " + name + L" does not fit this event");
+      throw ELayoutValueError(L"handler " + name + L" does not fit this event");
     return handler->bind(form_);
   }
 

@@ -41,7 +41,7 @@ const wchar_t* KindName(LayoutValue::Kind kind) {
 }
 
 [[noreturn]] void WrongKind(const LayoutValue& value, const wchar_t* expected) {
-  throw LayoutValueError(std::wstring(L"malformed value: expected ") + expected + L", found " + KindName(value.kind));
+  throw ELayoutValueError(std::wstring(L"malformed value: expected ") + expected + L", found " + KindName(value.kind));
 }
 
 struct NamedColor {
@@ -85,8 +85,8 @@ constexpr NamedColor kColors[] = {
 int ReadInt(const LayoutValue& value, int min, int max) {
   if (value.kind != LayoutValue::Kind::Integer) WrongKind(value, L"a number");
   if (value.integer < min || value.integer > max) {
-    throw LayoutValueError(L"the value " + NumberText(value.integer) + L" is out of range (" + NumberText(min) +
-                           L" to " + NumberText(max) + L")");
+    throw ELayoutValueError(L"the value " + NumberText(value.integer) + L" is out of range (" + NumberText(min) +
+                            L" to " + NumberText(max) + L")");
   }
   return static_cast<int>(value.integer);
 }
@@ -112,7 +112,7 @@ TColor ReadColor(const LayoutValue& value) {
   for (const auto& named : kColors) {
     if (SameName(value.text, named.name)) return named.color;
   }
-  throw LayoutValueError(L"unknown colour " + value.text);
+  throw ELayoutValueError(L"unknown colour " + value.text);
 }
 
 TFontStyles ReadFontStyles(const LayoutValue& value) {

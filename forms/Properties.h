@@ -23,7 +23,7 @@
 namespace forms {
 
 // A value that does not suit its property. The loader adds where it stands.
-class LayoutValueError : public Exception {
+class ELayoutValueError : public Exception {
  public:
   using Exception::Exception;
 };
@@ -86,7 +86,7 @@ Enum ReadEnum(const LayoutValue& value, std::initializer_list<std::pair<const wc
   }
   std::wstring allowed;
   for (const auto& entry : names) allowed += (allowed.empty() ? L"" : L", ") + std::wstring(entry.first);
-  throw LayoutValueError(L"unknown value " + name + L" (expected one of " + allowed + L")");
+  throw ELayoutValueError(L"unknown value " + name + L" (expected one of " + allowed + L")");
 }
 
 }  // namespace forms

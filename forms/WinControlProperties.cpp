@@ -47,7 +47,7 @@ void TWinControl::DescribeProperties(PropertyTable& t) {
   t.Add<TWinControl>(L"Font.Name", [](TWinControl& c, const LayoutValue& v) {
     const std::wstring name = ReadText(v);
     if (name.empty() || name.size() >= LF_FACESIZE) {
-      throw LayoutValueError(L"a font name has 1 to " + NumberText(LF_FACESIZE - 1) + L" characters");
+      throw ELayoutValueError(L"a font name has 1 to " + NumberText(LF_FACESIZE - 1) + L" characters");
     }
     c.Font().SetName(name);
   });

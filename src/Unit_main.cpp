@@ -42,8 +42,8 @@ namespace {
 
 // Writes a window's caption onto the tab of the page hosting it. Any other
 // host, null included, is left alone.
-void SetPageCaption(TWinControl* Host, const std::wstring& Caption) {
-  if (Host && Host->InheritsFrom(TRzTabSheet::StaticClass)) Host->SetCaption(Caption);
+void SetPageCaption(TWinControl* host, const std::wstring& caption) {
+  if (host && host->InheritsFrom(TRzTabSheet::StaticClass)) host->SetCaption(caption);
 }
 
 bool IsPageOf(const TWinControl* host, const TRzPageControl* control) {
@@ -52,10 +52,10 @@ bool IsPageOf(const TWinControl* host, const TRzPageControl* control) {
 }
 
 // The open window of a class, or null. There is at most one per class.
-TForm* FindOpenForm(const TFormClass& FormClass) {
+TForm* FindOpenForm(const TFormClass& formClass) {
   for (int i = 0; i < Screen->CustomFormCount(); ++i) {
     TForm* form = Screen->CustomForms(i);
-    if (FormClass.IsInstance(form)) return form;
+    if (formClass.IsInstance(form)) return form;
   }
   return nullptr;
 }
@@ -128,13 +128,13 @@ class NewPageRollback {
 };
 
 // Fills a new page with a window docked to fill it: the one open elsewhere,
-// or else a new window of FormClass, owned by the page.
-void DockIntoPage(TRzTabSheet& page, const TFormClass& FormClass, TForm* floating, NewPageRollback& rollback) {
+// or else a new window of formClass, owned by the page.
+void DockIntoPage(TRzTabSheet& page, const TFormClass& formClass, TForm* floating, NewPageRollback& rollback) {
   TForm* form = floating;
   if (form) {
     rollback.Borrow(*form);
   } else {
-    form = &FormClass.Create(page);
+    form = &formClass.Create(page);
   }
   form->ManualDock(&page, nullptr, TAlign::alNone);
   SetPageCaption(&page, form->Caption());

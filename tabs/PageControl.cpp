@@ -37,9 +37,9 @@ void TRzPageControl::DescribeProperties(PropertyTable& t) {
   });
   t.Add<TRzPageControl>(L"ActivePage", [](TRzPageControl& c, const LayoutValue& v, LoadContext& context) {
     context.Resolve(v, [&c](TComponent& target) {
-      if (!target.InheritsFrom(TRzTabSheet::StaticClass)) throw LayoutValueError(target.Name() + L" is not a page");
+      if (!target.InheritsFrom(TRzTabSheet::StaticClass)) throw ELayoutValueError(target.Name() + L" is not a page");
       auto& page = static_cast<TRzTabSheet&>(target);
-      if (page.PageControl() != &c) throw LayoutValueError(page.Name() + L" is not a page of " + c.Name());
+      if (page.PageControl() != &c) throw ELayoutValueError(page.Name() + L" is not a page of " + c.Name());
       c.SetActivePage(&page);
     });
   });

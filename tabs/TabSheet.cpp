@@ -12,7 +12,7 @@ void TRzTabSheet::DescribeProperties(PropertyTable& t) {
   t.Add<TRzTabSheet>(L"PageControl", [](TRzTabSheet& page, const LayoutValue& v, LoadContext& context) {
     context.Resolve(v, [&page](TComponent& target) {
       if (!target.InheritsFrom(TRzPageControl::StaticClass)) {
-        throw LayoutValueError(target.Name() + L" is not a page control");
+        throw ELayoutValueError(target.Name() + L" is not a page control");
       }
       page.SetPageControl(static_cast<TRzPageControl*>(&target));
     });

@@ -299,28 +299,28 @@ void TTabStrip::WndProc(Message& message) {
   switch (message.msg) {
     case WM_PAINT: Paint(); return;
     case WM_ERASEBKGND: message.result = 1; return;
-    case WM_SIZE: OnSize(message); return;
-    case WM_MOUSEMOVE: OnMouseMove(PointOf(message)); return;
-    case WM_MOUSELEAVE: OnMouseLeave(); return;
+    case WM_SIZE: WmSize(message); return;
+    case WM_MOUSEMOVE: WmMouseMove(PointOf(message)); return;
+    case WM_MOUSELEAVE: WmMouseLeave(); return;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: OnLeftButtonDown(PointOf(message)); return;
-    case WM_LBUTTONUP: OnLeftButtonUp(PointOf(message)); return;
-    case WM_MBUTTONDOWN: OnMiddleButtonDown(PointOf(message)); return;
-    case WM_MBUTTONUP: OnMiddleButtonUp(PointOf(message)); return;
-    case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(message.lParam)); break;
+    case WM_LBUTTONDBLCLK: WmLeftButtonDown(PointOf(message)); return;
+    case WM_LBUTTONUP: WmLeftButtonUp(PointOf(message)); return;
+    case WM_MBUTTONDOWN: WmMiddleButtonDown(PointOf(message)); return;
+    case WM_MBUTTONUP: WmMiddleButtonUp(PointOf(message)); return;
+    case WM_CAPTURECHANGED: WmCaptureChanged(reinterpret_cast<HWND>(message.lParam)); break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: Invalidate(); break;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-      if (OnWheel(GET_WHEEL_DELTA_WPARAM(message.wParam), message.msg == WM_MOUSEHWHEEL)) return;
+      if (WmMouseWheel(GET_WHEEL_DELTA_WPARAM(message.wParam), message.msg == WM_MOUSEHWHEEL)) return;
       break;
-    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(message.wParam)); return;
+    case WM_KEYDOWN: WmKeyDown(static_cast<UINT>(message.wParam)); return;
     case WM_GETDLGCODE: message.result = DLGC_WANTARROWS; return;
     case WM_GETOBJECT:
-      if (OnGetObject(message)) return;
+      if (WmGetObject(message)) return;
       break;
     case WM_NOTIFY:
-      if (OnNotify(*reinterpret_cast<NMHDR*>(message.lParam))) return;
+      if (WmNotify(*reinterpret_cast<NMHDR*>(message.lParam))) return;
       break;
     case kAccessibleAction: PerformAccessibleAction(*this, static_cast<long>(message.wParam)); return;
     default: break;
@@ -332,7 +332,7 @@ POINT TTabStrip::PointOf(const Message& message) noexcept {
   return {GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
 }
 
-void TTabStrip::OnSize(Message& message) {
+void TTabStrip::WmSize(Message& message) {
   DefaultHandler(message);
   // A row that grows narrower keeps the active tab in view, as activating a
   // tab brings it into view: a tab scrolled off the end could be neither
@@ -345,7 +345,7 @@ void TTabStrip::OnSize(Message& message) {
 // the wheel away from the user and the tilt to the left go towards the first
 // tab. A row whose tabs all fit leaves the wheel to its parent. Deltas finer
 // than a notch (some wheels and touchpads send them) add up.
-bool TTabStrip::OnWheel(int delta, bool horizontal) {
+bool TTabStrip::WmMouseWheel(int delta, bool horizontal) {
   if (!Layout().scrolls) return false;
   wheelDelta_ += horizontal ? delta : -delta;
   const int notches = wheelDelta_ / WHEEL_DELTA;
@@ -362,7 +362,7 @@ void TTabStrip::RelayToTips(const Message& message) {
   toolTips_.Relay(message.msg, message.wParam, message.lParam);
 }
 
-void TTabStrip::OnMouseMove(POINT point) {
+void TTabStrip::WmMouseMove(POINT point) {
   const HWND window = Handle();
   if (!tracking_) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
@@ -371,14 +371,14 @@ void TTabStrip::OnMouseMove(POINT point) {
   SetHover(HitTest(Metrics(), Layout(), point));
 }
 
-void TTabStrip::OnMouseLeave() {
+void TTabStrip::WmMouseLeave() {
   tracking_ = false;
   SetHover({});
 }
 
 // A tab activates as soon as it is pressed; the buttons act on release, so the
 // press only marks them (and the arrows scroll at once, a step per press).
-void TTabStrip::OnLeftButtonDown(POINT point) {
+void TTabStrip::WmLeftButtonDown(POINT point) {
   const Hit hit = HitTest(Metrics(), Layout(), point);
   switch (hit.kind) {
     case HitKind::Tab: control_.SetActivePageIndex(hit.index); return;
@@ -393,7 +393,7 @@ void TTabStrip::OnLeftButtonDown(POINT point) {
   Invalidate();
 }
 
-void TTabStrip::OnLeftButtonUp(POINT point) {
+void TTabStrip::WmLeftButtonUp(POINT point) {
   const Hit pressed = pressed_;
   if (pressed.kind == HitKind::None) return;
   pressed_ = {};
@@ -410,14 +410,14 @@ void TTabStrip::OnLeftButtonUp(POINT point) {
 
 // The middle button closes the tab it is pressed and released on; the close
 // glyph of the active tab counts as part of its tab.
-void TTabStrip::OnMiddleButtonDown(POINT point) {
+void TTabStrip::WmMiddleButtonDown(POINT point) {
   const Hit hit = HitTest(Metrics(), Layout(), point);
   if (hit.kind != HitKind::Tab && hit.kind != HitKind::ActiveClose) return;
   middlePressedTab_ = hit.index;
   SetCapture(Handle());
 }
 
-void TTabStrip::OnMiddleButtonUp(POINT point) {
+void TTabStrip::WmMiddleButtonUp(POINT point) {
   const int pressedTab = middlePressedTab_;
   if (pressedTab < 0) return;
   middlePressedTab_ = -1;
@@ -433,7 +433,7 @@ void TTabStrip::OnMiddleButtonUp(POINT point) {
 
 // Another window took the mouse: whatever button was held here is let go
 // without acting.
-void TTabStrip::OnCaptureChanged(HWND newCapture) {
+void TTabStrip::WmCaptureChanged(HWND newCapture) {
   if (newCapture == Handle() || (pressed_.kind == HitKind::None && middlePressedTab_ < 0)) return;
   pressed_ = {};
   middlePressedTab_ = -1;
@@ -445,7 +445,7 @@ void TTabStrip::ReleaseCaptureUnlessHeld() {
   if (pressed_.kind == HitKind::None && middlePressedTab_ < 0 && GetCapture() == Handle()) ReleaseCapture();
 }
 
-void TTabStrip::OnKeyDown(UINT key) {
+void TTabStrip::WmKeyDown(UINT key) {
   const int count = control_.PageCount();
   const int current = control_.ActivePageIndex();
   int next;
@@ -464,7 +464,7 @@ void TTabStrip::OnKeyDown(UINT key) {
 }
 
 // The tips of the close buttons say which page they close.
-bool TTabStrip::OnNotify(NMHDR& header) {
+bool TTabStrip::WmNotify(NMHDR& header) {
   if (!toolTips_.AsksForCloseText(header)) return false;
   const int active = control_.ActivePageIndex();
   const std::wstring caption = active >= 0 ? control_.Pages(active)->Caption() : std::wstring();
@@ -472,7 +472,7 @@ bool TTabStrip::OnNotify(NMHDR& header) {
 }
 
 // Screen readers ask for the client object; every other object is the system's.
-bool TTabStrip::OnGetObject(Message& message) {
+bool TTabStrip::WmGetObject(Message& message) {
   if (static_cast<LONG>(message.lParam) != OBJID_CLIENT) return false;
   if (!accessible_) accessible_ = new StripAccessible(*this);
   message.result = LresultFromObject(__uuidof(IAccessible), message.wParam, accessible_);

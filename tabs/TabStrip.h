@@ -63,20 +63,20 @@ class TTabStrip : public forms::TWinControl {
   void SetHover(Hit hit);
 
   static POINT PointOf(const forms::Message& message) noexcept;
-  void OnSize(forms::Message& message);
+  void WmSize(forms::Message& message);
   void RelayToTips(const forms::Message& message);
-  void OnMouseMove(POINT point);
-  void OnMouseLeave();
-  void OnLeftButtonDown(POINT point);
-  void OnLeftButtonUp(POINT point);
-  void OnMiddleButtonDown(POINT point);
-  void OnMiddleButtonUp(POINT point);
-  void OnCaptureChanged(HWND newCapture);
+  void WmMouseMove(POINT point);
+  void WmMouseLeave();
+  void WmLeftButtonDown(POINT point);
+  void WmLeftButtonUp(POINT point);
+  void WmMiddleButtonDown(POINT point);
+  void WmMiddleButtonUp(POINT point);
+  void WmCaptureChanged(HWND newCapture);
   void ReleaseCaptureUnlessHeld();
-  bool OnWheel(int delta, bool horizontal);
-  void OnKeyDown(UINT key);
-  bool OnGetObject(forms::Message& message);
-  bool OnNotify(NMHDR& header);
+  bool WmMouseWheel(int delta, bool horizontal);
+  void WmKeyDown(UINT key);
+  bool WmGetObject(forms::Message& message);
+  bool WmNotify(NMHDR& header);
 
   TRzPageControl& control_;
   forms::TFont boldFont_;
