@@ -2,9 +2,11 @@
 // A component with a window: its place in the parent tree, geometry,
 // alignment, font and colour, focus, and the window procedure.
 //
-// The window procedure is the one place where messages meet objects, and the
-// one boundary for exceptions: whatever a handler lets escape goes to the
+// The window procedure is the one place where messages meet objects, and a
+// boundary for exceptions: whatever a handler lets escape goes to the
 // application's default handler there, and the message counts as handled.
+// (The application's key handling is the other such boundary of the
+// library; see the README's seams.)
 // Windows of the library's own classes find their object through the
 // creation parameters; standard controls are subclassed (their procedure is
 // replaced, and called for default handling). Notifications a

@@ -203,7 +203,7 @@ LRESULT TWinControl::Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
   // Whatever the handlers destroy stays in memory until this message is
   // done: code below them on the stack may still be running on it.
   const HandlerScope handling;
-  // The one exception boundary: nothing a handler throws reaches Windows.
+  // An exception boundary: nothing a handler throws reaches Windows.
   try {
     WndProc(message);
   } catch (...) {

@@ -1,7 +1,8 @@
 #pragma once
-// A push button that shows its caption only and, pressed in a modal form,
-// closes the form with its ModalResult. It is never the form's default or
-// cancel button: Enter and Esc elsewhere in the form do not press it.
+// The pack's button, as layouts name it. It is a TButton (Button.h), whose
+// ModalResult ends a modal form and which no key elsewhere in the form
+// presses; what it adds is only its name: it shows its caption, and no
+// picture.
 
 #include "forms/Button.h"
 
