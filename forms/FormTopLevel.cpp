@@ -8,6 +8,14 @@
 #include "Form.h"
 
 namespace forms {
+namespace {
+
+BOOL CALLBACK TellColorsChanged(HWND child, LPARAM) {
+  SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
 
 SIZE TForm::FrameSize() const {
   if (!TopLevel()) return {0, 0};
@@ -160,15 +168,7 @@ bool TForm::WmDpiChanged(int dpi, const RECT& suggested) {
 // it started with.
 void TForm::WmSettingChange(const Message& message) {
   if (!TopLevel() || !HandleAllocated()) return;
-  if (message.msg == WM_SYSCOLORCHANGE) {
-    EnumChildWindows(
-        Handle(),
-        [](HWND child, LPARAM) -> BOOL {
-          SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-          return TRUE;
-        },
-        0);
-  }
+  if (message.msg == WM_SYSCOLORCHANGE) EnumChildWindows(Handle(), &TellColorsChanged, 0);
   SystemSettingsChanged();
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
