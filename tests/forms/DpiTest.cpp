@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FormsTest.h"
+#include "FormsFixture.h"
 #include "forms/Dpi.h"
 
 namespace forms_test {
@@ -16,7 +16,7 @@ int ExpectedDpi() {
   return value ? std::atoi(value) : 96;
 }
 
-using Dpi = FormsTest;
+using Dpi = WithForms;
 
 TEST_F(Dpi, LayoutFiguresAreScaledToTheScreenDensity) {
   const int dpi = ExpectedDpi();

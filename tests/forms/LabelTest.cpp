@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FormsTest.h"
+#include "FormsFixture.h"
 #include "forms/Label.h"
 
 namespace forms_test {
@@ -11,9 +11,9 @@ namespace {
 
 using namespace forms;
 
-using LabelTest = FormsTest;
+using Label = WithForms;
 
-TEST_F(LabelTest, AutoSizeFollowsTheCaptionHoweverItIsSet) {
+TEST_F(Label, AutoSizeFollowsTheCaptionHoweverItIsSet) {
   auto form = MakeUnowned<TTestForm>();
   TLabel& label = *form->Label1;
   const int fromLayout = label.Width();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "FormsTest.h"
+#include "FormsFixture.h"
 #include "forms/Dpi.h"
 #include "forms/FormClass.h"
 #include "forms/LayoutLoader.h"
@@ -13,9 +13,9 @@ namespace {
 
 using testing_support::Click;
 
-using LayoutLoading = FormsTest;
+using LayoutLoader = WithForms;
 
-TEST_F(LayoutLoading, BuildsTheTreeSetsPropertiesAndBindsByName) {
+TEST_F(LayoutLoader, BuildsTheTreeSetsPropertiesAndBindsByName) {
   auto form = MakeUnowned<TTestForm>();
   ASSERT_NE(form->Edit1, nullptr);
   ASSERT_NE(form->ActionButton, nullptr);
@@ -48,7 +48,7 @@ TEST_F(LayoutLoading, BuildsTheTreeSetsPropertiesAndBindsByName) {
   EXPECT_EQ(sender, form->ActionButton);
 }
 
-TEST_F(LayoutLoading, AlignedControlsFollowTheirParentWithMargins) {
+TEST_F(LayoutLoader, AlignedControlsFollowTheirParentWithMargins) {
   auto form = MakeUnowned<TTestForm>();
   const auto px = [&](int value) { return form->ScaleFromDesign(value); };
   const auto expectBottomEdge = [&] {
@@ -65,14 +65,14 @@ TEST_F(LayoutLoading, AlignedControlsFollowTheirParentWithMargins) {
   EXPECT_EQ(form->Edit1->Left(), px(60)) << "unaligned controls keep their place";
 }
 
-TEST_F(LayoutLoading, TabOrderFollowsTheLayout) {
+TEST_F(LayoutLoader, TabOrderFollowsTheLayout) {
   auto form = MakeUnowned<TTestForm>();
   const HWND first = GetNextDlgTabItem(form->Handle(), nullptr, FALSE);
   EXPECT_EQ(first, form->Edit1->Handle());
   EXPECT_EQ(GetNextDlgTabItem(form->Handle(), first, FALSE), form->OkButton->Handle());
 }
 
-TEST_F(LayoutLoading, AMissingLayoutNamesTheClass) {
+TEST_F(LayoutLoader, AMissingLayoutNamesTheClass) {
   try {
     TFormClass::Of<TNoLayoutForm>().CreateUnowned();
     FAIL() << "built a form without a layout";
@@ -88,9 +88,9 @@ struct LoaderCase {
   const wchar_t* problem;
 };
 
-class LayoutLoadingErrors : public FormsTest, public ::testing::WithParamInterface<LoaderCase> {};
+class LayoutLoaderErrors : public WithForms, public ::testing::WithParamInterface<LoaderCase> {};
 
-TEST_P(LayoutLoadingErrors, NameTheLayoutTheLineAndTheProblem) {
+TEST_P(LayoutLoaderErrors, NameTheLayoutTheLineAndTheProblem) {
   const LoaderCase& bad = GetParam();
   auto form = MakeUnowned<TErrorForm>();
   try {
@@ -107,7 +107,7 @@ TEST_P(LayoutLoadingErrors, NameTheLayoutTheLineAndTheProblem) {
 #define FORM_AND_BUTTON "[ErrorForm: TErrorForm]\n[Button1: TButton in ErrorForm]\n"
 
 INSTANTIATE_TEST_SUITE_P(
-    Mistakes, LayoutLoadingErrors,
+    Mistakes, LayoutLoaderErrors,
     ::testing::Values(
         LoaderCase{"[ErrorForm: TOtherForm]\n", 1, L"the layout describes TOtherForm, not TErrorForm"},
         LoaderCase{FORM_AND_BUTTON "[Gadget1: TGadget in ErrorForm]\n", 3, L"unknown component type TGadget"},

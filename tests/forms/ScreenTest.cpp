@@ -1,13 +1,13 @@
-// The screen object's cursor, and the application's title.
+// The screen object: its list of live forms, and its cursor.
 
-#include "FormsTest.h"
+#include "FormsFixture.h"
 
 namespace forms_test {
 namespace {
 
-using ScreenCursor = FormsTest;
+using ScreenObject = WithForms;
 
-TEST_F(ScreenCursor, TheBusyCursorShowsOverEveryWindowUntilReset) {
+TEST_F(ScreenObject, TheBusyCursorShowsOverEveryWindowUntilReset) {
   auto form = MakeUnowned<TTestForm>();
   form->Show();
   const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
@@ -29,7 +29,18 @@ TEST_F(ScreenCursor, TheBusyCursorShowsOverEveryWindowUntilReset) {
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM)) << "the field shows its own cursor again";
 }
 
-TEST(ApplicationTitle, IsTheExecutableNameWithoutExtension) { EXPECT_EQ(Application->Title(), L"forms_tests"); }
+TEST_F(ScreenObject, FormsJoinTheScreenListWhenBuiltAndLeaveItWhenDestroyed) {
+  auto first = MakeUnowned<TTestForm>();
+  auto second = MakeUnowned<TTestForm>();
+  ASSERT_EQ(Screen->CustomFormCount(), 2);
+  EXPECT_EQ(Screen->CustomForms(0), first.get());
+  EXPECT_EQ(Screen->CustomForms(1), second.get());
+  const HWND window = first->Handle();
+  first.reset();
+  ASSERT_EQ(Screen->CustomFormCount(), 1);
+  EXPECT_EQ(Screen->CustomForms(0), second.get());
+  EXPECT_FALSE(IsWindow(window));
+}
 
 }  // namespace
 }  // namespace forms_test

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "ProgramTest.h"
+#include "ProgramFixture.h"
 #include "Unit_edit.h"
 #include "forms/Handles.h"
 
@@ -84,7 +84,7 @@ class LifeCycle : public ::testing::Test {
   long gdiBefore_ = 0;
 };
 
-using Program = ProgramTest;
+using Program = WithProgram;
 
 TEST_F(LifeCycle, ClosingTheMainWindowEndsTheEntryFunctionWithEveryWindowGone) {
   RunProgram([] {
@@ -124,9 +124,9 @@ struct DestroyingHandler {
 
 void PrintTo(const DestroyingHandler& row, std::ostream* out) { *out << row.what; }
 
-class HandlerDestroysItsSender : public LifeCycle, public ::testing::WithParamInterface<DestroyingHandler> {};
+class LifeCycleHandlers : public LifeCycle, public ::testing::WithParamInterface<DestroyingHandler> {};
 
-TEST_P(HandlerDestroysItsSender, WithoutTouchingWhatIsGone) {
+TEST_P(LifeCycleHandlers, WithoutTouchingWhatIsGone) {
   const DestroyingHandler& row = GetParam();
   SCOPED_TRACE(row.what);
   RunProgram([&row] {
@@ -209,7 +209,7 @@ const DestroyingHandler kDestroyingHandlers[] = {
      true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Handlers, HandlerDestroysItsSender, ::testing::ValuesIn(kDestroyingHandlers));
+INSTANTIATE_TEST_SUITE_P(Handlers, LifeCycleHandlers, ::testing::ValuesIn(kDestroyingHandlers));
 
 }  // namespace
 }  // namespace program_test

@@ -1,14 +1,14 @@
 // The main window: start-up, its layout and resizing, and the rule for
 // closing pages.
 
-#include "ProgramTest.h"
+#include "ProgramFixture.h"
 
 namespace program_test {
 namespace {
 
 using testing_support::Click;
 
-using MainWindow = ProgramTest;
+using MainWindow = WithProgram;
 
 TEST_F(MainWindow, StartsWithTheNavigationPageAsTheApplicationsMainWindow) {
   EXPECT_EQ(Application->MainForm(), Form_main);
@@ -60,9 +60,9 @@ struct CloseRuleCase {
   int activeAfter;
 };
 
-class CloseRule : public ProgramTest, public ::testing::WithParamInterface<CloseRuleCase> {};
+class MainWindowCloseRule : public WithProgram, public ::testing::WithParamInterface<CloseRuleCase> {};
 
-TEST_P(CloseRule, AppliesToBothCloseButtons) {
+TEST_P(MainWindowCloseRule, AppliesToBothCloseButtons) {
   const CloseRuleCase& c = GetParam();
   for (const bool onTab : {false, true}) {
     SCOPED_TRACE(onTab ? "close button on the active tab" : "close button at the end of the row");
@@ -89,7 +89,7 @@ TEST_P(CloseRule, AppliesToBothCloseButtons) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, CloseRule,
+INSTANTIATE_TEST_SUITE_P(Indexes, MainWindowCloseRule,
                          ::testing::Values(CloseRuleCase{0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, 0},
                                            CloseRuleCase{1, {L"导航", L"窗口二", L"窗口三"}, 0},
                                            CloseRuleCase{3, {L"导航", L"窗口一", L"窗口二"}, 2},
@@ -102,12 +102,12 @@ struct MiddleClickCase {
   const wchar_t* activeAfter;
 };
 
-class MiddleClickRule : public ProgramTest, public ::testing::WithParamInterface<MiddleClickCase> {};
+class MainWindowMiddleClick : public WithProgram, public ::testing::WithParamInterface<MiddleClickCase> {};
 
 // The close rule is the page's own, whichever page is active: the navigation
 // page never closes, and any other page may go from the background while
 // the user stays on the page they are on.
-TEST_P(MiddleClickRule, AppliesToThePageClicked) {
+TEST_P(MainWindowMiddleClick, AppliesToThePageClicked) {
   const MiddleClickCase& c = GetParam();
   Click(*Form_main->Button1);
   Click(*Form_main->Button2);
@@ -120,7 +120,7 @@ TEST_P(MiddleClickRule, AppliesToThePageClicked) {
   EXPECT_EQ(Pages().ActivePage()->Caption(), c.activeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, MiddleClickRule,
+INSTANTIATE_TEST_SUITE_P(Pages, MainWindowMiddleClick,
                          ::testing::Values(MiddleClickCase{2, 0, {L"导航", L"窗口一", L"窗口二", L"窗口三"}, L"窗口二"},
                                            MiddleClickCase{3, 1, {L"导航", L"窗口二", L"窗口三"}, L"窗口三"},
                                            MiddleClickCase{0, 2, {L"导航", L"窗口一", L"窗口三"}, L"导航"},

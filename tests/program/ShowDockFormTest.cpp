@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "ProgramTest.h"
+#include "ProgramFixture.h"
 #include "forms/Handles.h"
 #include "tests/support/GdiObjects.h"
 
@@ -23,9 +23,9 @@ struct ButtonCase {
   const wchar_t* caption;
 };
 
-class OpenTwice : public ProgramTest, public ::testing::WithParamInterface<ButtonCase> {};
+class ShowDockFormTwice : public WithProgram, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(OpenTwice, GivesOnePageAndKeepsTheWindowsContents) {
+TEST_P(ShowDockFormTwice, GivesOnePageAndKeepsTheWindowsContents) {
   const ButtonCase& c = GetParam();
   TButton& button = *(Form_main->*c.field);
   Click(button);
@@ -47,12 +47,12 @@ TEST_P(OpenTwice, GivesOnePageAndKeepsTheWindowsContents) {
   EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, OpenTwice,
+INSTANTIATE_TEST_SUITE_P(Buttons, ShowDockFormTwice,
                          ::testing::Values(ButtonCase{"Button1", &TForm_main::Button1, L"窗口一"},
                                            ButtonCase{"Button2", &TForm_main::Button2, L"窗口二"},
                                            ButtonCase{"Button3", &TForm_main::Button3, L"窗口三"}));
 
-using ShowDockForm = ProgramTest;
+using ShowDockForm = WithProgram;
 
 TEST_F(ShowDockForm, AReopenedPageGoesToTheEndWithAFreshWindow) {
   Click(*Form_main->Button1);
@@ -146,9 +146,9 @@ struct FailureCase {
   bool openElsewhere;  // a window of the class is already open outside the page control
 };
 
-class FailedOpen : public ProgramTest, public ::testing::WithParamInterface<FailureCase> {};
+class ShowDockFormFailure : public WithProgram, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandler) {
+TEST_P(ShowDockFormFailure, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandler) {
   const FailureCase& c = GetParam();
   Click(*Form_main->Button1);
   Click(*Form_main->Button2);
@@ -209,7 +209,7 @@ TEST_P(FailedOpen, LeavesThePagesAsTheyWereLeaksNothingAndReachesTheDefaultHandl
   if (elsewhere) Application->DestroyComponent(*elsewhere);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailedOpen,
+INSTANTIATE_TEST_SUITE_P(Failures, ShowDockFormFailure,
                          ::testing::Values(FailureCase{"missing layout", TFormClass::Of<TMissingLayoutForm>(),
                                                        L"Resource TMissingLayoutForm not found", false},
                                            FailureCase{"docking fails", TFormClass::Of<TFailingDockForm>(),

@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "ProgramTest.h"
+#include "ProgramFixture.h"
 #include "Unit_edit.h"
 #include "forms/Handles.h"
 #include "tests/support/GdiObjects.h"
@@ -56,7 +56,7 @@ struct Model {
   std::array<std::wstring, 3> texts;
 };
 
-class Soak : public ProgramTest {
+class Soak : public WithProgram {
  protected:
   TForm* WindowOf(int cls) const {
     for (int i = 0; i < Screen->CustomFormCount(); ++i) {

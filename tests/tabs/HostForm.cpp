@@ -53,4 +53,10 @@ void WithHostForm::AddPages(int count) {
   }
 }
 
+std::vector<std::wstring> WithHostForm::Captions() const {
+  std::vector<std::wstring> captions;
+  for (int i = 0; i < form->Pages->PageCount(); ++i) captions.push_back(form->Pages->Pages(i)->Caption());
+  return captions;
+}
+
 }  // namespace tabs_test

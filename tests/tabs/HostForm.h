@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "forms/Edit.h"
 #include "forms/Form.h"
@@ -50,6 +52,8 @@ class WithHostForm : public ::testing::Test {
   StripLayout Layout() { return Strip().Layout(); }
   // Appends pages captioned "Page number 3", "Page number 4" and so on.
   void AddPages(int count);
+  // The tabs' captions, in order.
+  std::vector<std::wstring> Captions() const;
 
   Owned<THostForm> form;
 };

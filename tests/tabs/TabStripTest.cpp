@@ -1,6 +1,8 @@
-// The tab row under the settings a user may have: a window narrowed until
-// the tabs no longer fit, the mouse wheel over a row that scrolls, and high
-// contrast, switched while the row is on screen.
+// The tab row through real window messages: its buttons acting on release,
+// the left and middle buttons, keys, scrolling, and the settings a user may
+// have: a window narrowed until the tabs no longer fit, the mouse wheel over
+// a row that scrolls, and high contrast, switched while the row is on
+// screen.
 
 #include <windows.h>
 
@@ -15,9 +17,13 @@ namespace tabs_test {
 namespace {
 
 using testing_support::Centre;
+using testing_support::ClickAt;
+using testing_support::MouseButton;
+using testing_support::Press;
+using testing_support::PressKey;
 using testing_support::Pump;
 
-using TabStripTest = WithHostForm;
+using TabStrip = WithHostForm;
 
 bool WhollyInView(const StripLayout& layout, int tab) {
   const TabBox& box = layout.tabs[static_cast<size_t>(tab)];
@@ -25,7 +31,7 @@ bool WhollyInView(const StripLayout& layout, int tab) {
          box.rect.right <= layout.tabsArea.right;
 }
 
-TEST_F(TabStripTest, ANarrowerWindowKeepsTheActiveTabInView) {
+TEST_F(TabStrip, ANarrowerWindowKeepsTheActiveTabInView) {
   AddPages(2);
   const int last = form->Pages->PageCount() - 1;
   const struct {
@@ -64,7 +70,7 @@ void Wheel(const THostForm& form, const TTabStrip& strip, int delta, bool horizo
   Pump();
 }
 
-TEST_F(TabStripTest, TheWheelOverTheRowScrollsItATabANotchAndNeverChangesThePage) {
+TEST_F(TabStrip, TheWheelOverTheRowScrollsItATabANotchAndNeverChangesThePage) {
   AddPages(20);
   form->Pages->SetActivePageIndex(1);
   ASSERT_TRUE(Layout().scrolls);
@@ -91,7 +97,7 @@ TEST_F(TabStripTest, TheWheelOverTheRowScrollsItATabANotchAndNeverChangesThePage
   }
 }
 
-TEST_F(TabStripTest, TheWheelOverARowThatFitsDoesNothing) {
+TEST_F(TabStrip, TheWheelOverARowThatFitsDoesNothing) {
   ASSERT_FALSE(Layout().scrolls);
   for (const int delta : {-WHEEL_DELTA, WHEEL_DELTA}) {
     Wheel(*form, Strip(), delta);
@@ -133,7 +139,7 @@ void SettingChanged(const THostForm& form) {
   UpdateWindow(form.Handle());
 }
 
-TEST_F(TabStripTest, UnderHighContrastTheRowPaintsOnlySystemColoursAndFollowsTheSwitch) {
+TEST_F(TabStrip, UnderHighContrastTheRowPaintsOnlySystemColoursAndFollowsTheSwitch) {
   // Page2's layout colours it a light blue.
   const TTabStrip& strip = Strip();
   {
@@ -154,6 +160,132 @@ TEST_F(TabStripTest, UnderHighContrastTheRowPaintsOnlySystemColoursAndFollowsThe
   const COLORREF coloured = ReadTab(strip, 2).fill;
   EXPECT_GT(GetBValue(coloured), GetRValue(coloured)) << "the page's blue again, whatever grey shades it";
 }
+
+TEST_F(TabStrip, CloseButtonsActOnReleaseInsideAndShowTheirState) {
+  form->Pages->SetActivePageIndex(2);
+  const RECT glyph = Layout().activeClose;
+  const RECT row = Layout().rowClose;
+  TTabStrip& strip = Strip();
+  // Press, then leave the button before releasing: nothing closes.
+  Press(strip, Centre(glyph), Centre(Layout().tabs[0].caption));
+  Press(strip, Centre(row), {row.left - 40, 5});
+  EXPECT_EQ(form->closeQueries, 0);
+  EXPECT_EQ(form->Pages->PageCount(), 3);
+
+  // Hover, then pressed while held.
+  SendMessageW(strip.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(Centre(row).x, Centre(row).y));
+  EXPECT_EQ(strip.HoverItem().kind, HitKind::RowClose);
+  SendMessageW(strip.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Centre(row).x, Centre(row).y));
+  EXPECT_EQ(strip.PressedItem().kind, HitKind::RowClose);
+  EXPECT_EQ(GetCapture(), strip.Handle());
+  SendMessageW(strip.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(Centre(row).x, Centre(row).y));
+  EXPECT_EQ(strip.PressedItem().kind, HitKind::None);
+  EXPECT_EQ(form->Pages->PageCount(), 2);
+}
+
+// The left and middle buttons each remember their own press: a middle click
+// made while the left button holds the row's close button leaves that press
+// to act on its release.
+TEST_F(TabStrip, TheLeftAndMiddleButtonsKeepTheirOwnPresses) {
+  form->Pages->SetActivePageIndex(2);
+  const StripLayout layout = Layout();
+  const HWND strip = Strip().Handle();
+  const POINT row = Centre(layout.rowClose);
+  const POINT one = Centre(layout.tabs[1].caption);
+  const POINT zero = Centre(layout.tabs[0].caption);
+  SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.x, row.y));
+  SendMessageW(strip, WM_MBUTTONDOWN, MK_LBUTTON | MK_MBUTTON, MAKELPARAM(one.x, one.y));
+  SendMessageW(strip, WM_MBUTTONUP, MK_LBUTTON, MAKELPARAM(zero.x, zero.y));
+  EXPECT_EQ(Strip().PressedItem().kind, HitKind::RowClose) << "the middle button's release let go of the left's press";
+  EXPECT_EQ(GetCapture(), strip) << "the left button still holds the mouse";
+  SendMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM(row.x, row.y));
+  EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"One"}));
+  EXPECT_NE(GetCapture(), strip);
+}
+
+TEST_F(TabStrip, TheArrowKeysOnTheTabsMoveWithoutWrapping) {
+  SetFocus(Strip().Handle());
+  PressKey(VK_LEFT);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
+  PressKey(VK_RIGHT);
+  PressKey(VK_RIGHT);
+  PressKey(VK_RIGHT);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
+  EXPECT_EQ(GetFocus(), Strip().Handle());
+}
+
+TEST_F(TabStrip, TheActiveTabIsScrolledIntoViewAndTheArrowsScroll) {
+  AddPages(20);
+  const int last = form->Pages->PageCount() - 1;
+  ASSERT_TRUE(Layout().scrolls);
+  form->Pages->SetActivePageIndex(last);
+  StripLayout layout = Layout();
+  EXPECT_TRUE(layout.tabs[static_cast<size_t>(last)].visible);
+  EXPECT_FALSE(layout.tabs[static_cast<size_t>(last)].clipped);
+  EXPECT_TRUE(layout.hasActiveClose);
+  const int first = Strip().FirstVisible();
+  EXPECT_GT(first, 0);
+  ClickAt(Strip(), Centre(layout.scrollLeft));
+  EXPECT_EQ(Strip().FirstVisible(), first - 1);
+  ClickAt(Strip(), Centre(Layout().scrollRight));
+  EXPECT_EQ(Strip().FirstVisible(), first);
+  form->Pages->SetActivePageIndex(0);
+  EXPECT_EQ(Strip().FirstVisible(), 0);
+}
+
+struct MiddleClickCase {
+  const char* what;
+  int active;
+  int pressed;
+  int released;
+  int askedAbout;  // the page OnClose saw as the active one, or -1 when not asked
+  std::vector<std::wstring> pagesAfter;
+  const wchar_t* activeAfter;
+  bool focusStays;
+};
+
+class TabStripMiddleClick : public WithHostForm, public ::testing::WithParamInterface<MiddleClickCase> {};
+
+// OnClose here follows the program's rule: every page but the first may close,
+// decided by the active page. A middle click on a background tab closes that
+// tab and leaves the user where they were; on the active tab it closes it
+// the way the close buttons do.
+TEST_P(TabStripMiddleClick, ClosesTheTabUnderItThroughTheRule) {
+  const MiddleClickCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  int askedAbout = -1;
+  form->allowClose = [&](int active) {
+    askedAbout = active;
+    return active > 0;
+  };
+  form->Pages->SetActivePageIndex(c.active);
+  if (c.active == 1) form->Edit2->SetFocus();
+  const HWND focus = GetFocus();
+  const StripLayout layout = Layout();
+  Press(Strip(), Centre(layout.tabs[static_cast<size_t>(c.pressed)].caption),
+        Centre(layout.tabs[static_cast<size_t>(c.released)].caption), MouseButton::Middle);
+  EXPECT_EQ(askedAbout, c.askedAbout);
+  EXPECT_EQ(Captions(), c.pagesAfter);
+  ASSERT_NE(form->Pages->ActivePage(), nullptr);
+  EXPECT_EQ(form->Pages->ActivePage()->Caption(), c.activeAfter);
+  if (c.focusStays) {
+    EXPECT_EQ(GetFocus(), focus) << "the focus stays where it was";
+  }
+}
+
+void PrintTo(const MiddleClickCase& c, std::ostream* out) { *out << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, TabStripMiddleClick,
+    ::testing::Values(
+        MiddleClickCase{"background tab", 2, 1, 1, 1, {L"Zero", L"Two"}, L"Two", true},
+        MiddleClickCase{
+            "background tab with the focus in the active page", 1, 2, 2, 2, {L"Zero", L"One"}, L"One", true},
+        MiddleClickCase{
+            "the first page in the background is refused", 1, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"One", true},
+        MiddleClickCase{"active tab: the page before comes", 2, 2, 2, 2, {L"Zero", L"One"}, L"One", false},
+        MiddleClickCase{"active first tab is refused", 0, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"Zero", true},
+        MiddleClickCase{"released over another tab: nothing", 2, 1, 0, -1, {L"Zero", L"One", L"Two"}, L"Two", true}));
 
 }  // namespace
 }  // namespace tabs_test

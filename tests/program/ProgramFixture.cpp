@@ -1,4 +1,4 @@
-#include "ProgramTest.h"
+#include "ProgramFixture.h"
 
 #include "tests/support/Density.h"
 
@@ -32,7 +32,7 @@ const PublishedTable& TFailingDockForm::Published() const {
   return table;
 }
 
-void ProgramTest::SetUp() {
+void WithProgram::SetUp() {
   StartUp();
   ASSERT_NE(Form_main, nullptr);
   Form_main->Show();
@@ -40,7 +40,7 @@ void ProgramTest::SetUp() {
   testing_support::Pump();
 }
 
-void ProgramTest::TearDown() {
+void WithProgram::TearDown() {
   EXPECT_TRUE(testing_support::NothingPending()) << "a scheduled answer never ran: its dialog never showed";
   testing_support::CancelPending();
   if (Form_main) Application->DestroyComponent(*Form_main);
@@ -51,20 +51,20 @@ void ProgramTest::TearDown() {
   Application->OnException = nullptr;
 }
 
-std::vector<std::wstring> ProgramTest::Tabs() {
+std::vector<std::wstring> WithProgram::Tabs() {
   std::vector<std::wstring> tabs;
   for (int i = 0; i < Pages().PageCount(); ++i) tabs.push_back(Pages().Pages(i)->Caption());
   return tabs;
 }
 
-TForm* ProgramTest::WindowIn(TRzTabSheet* page) {
+TForm* WithProgram::WindowIn(TRzTabSheet* page) {
   for (int i = 0; page && i < page->ControlCount(); ++i) {
     if (page->Controls(i)->InheritsFrom(TForm::StaticClass)) return static_cast<TForm*>(page->Controls(i));
   }
   return nullptr;
 }
 
-std::vector<std::wstring> ProgramTest::Windows() {
+std::vector<std::wstring> WithProgram::Windows() {
   std::vector<std::wstring> windows;
   for (int i = 0; i < Pages().PageCount(); ++i) {
     TForm* form = WindowIn(Pages().Pages(i));
@@ -73,24 +73,24 @@ std::vector<std::wstring> ProgramTest::Windows() {
   return windows;
 }
 
-void ProgramTest::ClickTab(int index) {
+void WithProgram::ClickTab(int index) {
   ClickAt(Strip(), Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption));
 }
 
-void ProgramTest::MiddleClickTab(int index) {
+void WithProgram::MiddleClickTab(int index) {
   const POINT tab = Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption);
   testing_support::Press(Strip(), tab, tab, testing_support::MouseButton::Middle);
 }
 
-void ProgramTest::ClickRowClose() { ClickAt(Strip(), Centre(Strip().Layout().rowClose)); }
+void WithProgram::ClickRowClose() { ClickAt(Strip(), Centre(Strip().Layout().rowClose)); }
 
-void ProgramTest::ClickActiveTabClose() {
+void WithProgram::ClickActiveTabClose() {
   const StripLayout layout = Strip().Layout();
   ASSERT_TRUE(layout.hasActiveClose);
   ClickAt(Strip(), Centre(layout.activeClose));
 }
 
-int ProgramTest::Scaled(int value, std::source_location at) {
+int WithProgram::Scaled(int value, std::source_location at) {
   for (const DensityFigure& figure : kLayoutFigures) {
     if (figure.at96 == value) return testing_support::AtRunDpi(figure, at);
   }

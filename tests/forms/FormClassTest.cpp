@@ -1,15 +1,15 @@
 // Class references: building through a reference loads the class's layout,
 // and the instance test accepts the class and what derives from it.
 
-#include "FormsTest.h"
+#include "FormsFixture.h"
 #include "forms/FormClass.h"
 
 namespace forms_test {
 namespace {
 
-using ClassReference = FormsTest;
+using FormClass = WithForms;
 
-TEST_F(ClassReference, InstanceTestAcceptsTheClassAndDerivedClassesOnly) {
+TEST_F(FormClass, InstanceTestAcceptsTheClassAndDerivedClassesOnly) {
   auto plain = MakeUnowned<TTestForm>();
   auto derived = MakeUnowned<TDerivedTestForm>();
   struct Case {
@@ -29,7 +29,7 @@ TEST_F(ClassReference, InstanceTestAcceptsTheClassAndDerivedClassesOnly) {
   for (const Case& c : cases) EXPECT_EQ(c.type.IsInstance(c.object), c.expected) << c.what;
 }
 
-TEST_F(ClassReference, BuildingThroughAReferenceLoadsThatClassesLayout) {
+TEST_F(FormClass, BuildingThroughAReferenceLoadsThatClassesLayout) {
   auto owner = MakeUnowned<TTestForm>();
   TForm& built = TFormClass::Of<TDerivedTestForm>().Create(*owner);
   EXPECT_EQ(built.ClassName(), L"TDerivedTestForm");
@@ -42,7 +42,7 @@ TEST_F(ClassReference, BuildingThroughAReferenceLoadsThatClassesLayout) {
   EXPECT_EQ(static_cast<TTestForm&>(*unowned).Edit1->Text(), L"文本");
 }
 
-TEST_F(ClassReference, OnlyFormClassesMakeFormReferences) {
+TEST_F(FormClass, OnlyFormClassesMakeFormReferences) {
   EXPECT_THROW(TFormClass{TButton::StaticClass}, EInvalidOperation);
 }
 

@@ -1,7 +1,7 @@
 // Modal forms: the result from each way of ending, the other windows
 // disabled while the loop runs, and everything put back afterwards.
 
-#include "FormsTest.h"
+#include "FormsFixture.h"
 
 namespace forms_test {
 namespace {
@@ -17,9 +17,9 @@ struct Ending {
   TModalResult expected;
 };
 
-class ModalEnding : public FormsTest, public ::testing::WithParamInterface<Ending> {};
+class FormModalEnding : public WithForms, public ::testing::WithParamInterface<Ending> {};
 
-TEST_P(ModalEnding, GivesItsResultAndRestoresTheOtherWindows) {
+TEST_P(FormModalEnding, GivesItsResultAndRestoresTheOtherWindows) {
   const Ending& ending = GetParam();
   auto opener = MakeUnowned<TTestForm>();
   opener->Show();
@@ -43,7 +43,7 @@ TEST_P(ModalEnding, GivesItsResultAndRestoresTheOtherWindows) {
   EXPECT_EQ(GetFocus(), opener->Edit1->Handle()) << "the focus went back where it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ModalEnding,
+INSTANTIATE_TEST_SUITE_P(Endings, FormModalEnding,
                          ::testing::Values(Ending{"button with mrOk", [](TTestForm& f) { Click(*f.OkButton); }, mrOk},
                                            Ending{"button with mrNo", [](TTestForm& f) { Click(*f.NoButton); }, mrNo},
                                            Ending{"title-bar close box", [](TTestForm& f) { ClickCloseBox(f); },
@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, ModalEnding,
                                                   },
                                                   mrRetry}));
 
-using Modal = FormsTest;
+using FormModal = WithForms;
 
-TEST_F(Modal, AButtonWithoutResultLeavesTheLoopRunning) {
+TEST_F(FormModal, AButtonWithoutResultLeavesTheLoopRunning) {
   auto dialog = MakeUnowned<TTestForm>();
   int clicks = 0;
   dialog->onAction = [&](TObject*) { ++clicks; };
@@ -73,13 +73,13 @@ TEST_F(Modal, AButtonWithoutResultLeavesTheLoopRunning) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(Modal, AVisibleFormCannotBeShownModally) {
+TEST_F(FormModal, AVisibleFormCannotBeShownModally) {
   auto form = MakeUnowned<TTestForm>();
   form->Show();
   EXPECT_THROW(form->ShowModal(), EInvalidOperation);
 }
 
-TEST_F(Modal, TheApplicationEndingEndsTheLoopAndKeepsTheQuitForTheOuterLoop) {
+TEST_F(FormModal, TheApplicationEndingEndsTheLoopAndKeepsTheQuitForTheOuterLoop) {
   auto dialog = MakeUnowned<TTestForm>();
   WhenReady([&] { return ModalForm() == dialog.get(); }, [] { PostQuitMessage(5); });
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
@@ -88,7 +88,7 @@ TEST_F(Modal, TheApplicationEndingEndsTheLoopAndKeepsTheQuitForTheOuterLoop) {
   EXPECT_EQ(msg.wParam, 5u);
 }
 
-TEST_F(Modal, TheFormMayBeDestroyedWhileItsLoopRuns) {
+TEST_F(FormModal, TheFormMayBeDestroyedWhileItsLoopRuns) {
   auto opener = MakeUnowned<TTestForm>();
   opener->Show();
   auto dialog = MakeUnowned<TTestForm>();

@@ -12,7 +12,7 @@
 
 namespace forms_test {
 
-class FormsTest : public ::testing::Test {
+class WithForms : public ::testing::Test {
  protected:
   void TearDown() override {
     testing_support::Pump();

@@ -54,7 +54,7 @@ class TCursorProbeForm : public TForm {
   }
 };
 
-class ProgramTest : public ::testing::Test {
+class WithProgram : public ::testing::Test {
  public:
   // The running program, as the user sees it.
   static TRzPageControl& Pages() { return *Form_main->RzPageControl1; }

@@ -2,7 +2,7 @@
 // field for every way the dialog can end, what the dialog starts with, the
 // disabled windows while it runs, and an error inside it.
 
-#include "ProgramTest.h"
+#include "ProgramFixture.h"
 #include "Unit_edit.h"
 
 namespace program_test {
@@ -63,9 +63,9 @@ struct FieldCase {
   const wchar_t* fieldAfter;  // null: as it was
 };
 
-class FieldAfterDialog : public ProgramTest, public ::testing::WithParamInterface<FieldCase> {};
+class InputDialogField : public WithProgram, public ::testing::WithParamInterface<FieldCase> {};
 
-TEST_P(FieldAfterDialog, FollowsTheRuleOfItsWindow) {
+TEST_P(InputDialogField, FollowsTheRuleOfItsWindow) {
   const FieldCase& c = GetParam();
   Click(*(Form_main->*c.opener));
   TForm* window = WindowIn(Pages().ActivePage());
@@ -88,7 +88,7 @@ TEST_P(FieldAfterDialog, FollowsTheRuleOfItsWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FieldAfterDialog,
+    Table, InputDialogField,
     ::testing::Values(FieldCase{"one", &TForm_main::Button1, Ending::OkWithNewText, L"新文本 new \U0001F600"},
                       FieldCase{"one", &TForm_main::Button1, Ending::OkUnchanged, nullptr},
                       FieldCase{"one", &TForm_main::Button1, Ending::OkEmpty, nullptr},
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"three", &TForm_main::Button3, Ending::CancelButton, nullptr},
                       FieldCase{"three", &TForm_main::Button3, Ending::CloseBox, nullptr}));
 
-using InputDialog = ProgramTest;
+using InputDialog = WithProgram;
 
 TEST_F(InputDialog, ExecShowReturnsTheConfirmedTextOrNothing) {
   struct Case {

@@ -15,7 +15,7 @@ using forms::ELayoutError;
 using forms::LayoutValue;
 using forms::ParseLayout;
 
-TEST(LayoutParser, ReadsBlocksPropertiesAndEveryKindOfValue) {
+TEST(LayoutDocument, ReadsBlocksPropertiesAndEveryKindOfValue) {
   const auto document = ParseLayout(L"TSample",
                                     "\xEF\xBB\xBF# comment\n"
                                     "[Form_x: TForm_x]\r\n"
@@ -55,9 +55,9 @@ struct BadLayout {
   const wchar_t* problem;
 };
 
-class LayoutParserErrors : public ::testing::TestWithParam<BadLayout> {};
+class LayoutDocumentErrors : public ::testing::TestWithParam<BadLayout> {};
 
-TEST_P(LayoutParserErrors, NameTheLayoutTheLineAndTheProblem) {
+TEST_P(LayoutDocumentErrors, NameTheLayoutTheLineAndTheProblem) {
   const BadLayout& bad = GetParam();
   try {
     ParseLayout(L"TSample", bad.text);
@@ -73,7 +73,7 @@ TEST_P(LayoutParserErrors, NameTheLayoutTheLineAndTheProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Mistakes, LayoutParserErrors,
+    Mistakes, LayoutDocumentErrors,
     ::testing::Values(BadLayout{"", 0, L"describes no form"}, BadLayout{"# only a comment\n", 0, L"describes no form"},
                       BadLayout{"Caption = \"x\"\n", 1, L"comes before any [component] header"},
                       BadLayout{"[Form_x TForm_x]\n", 1, L"expected :"},

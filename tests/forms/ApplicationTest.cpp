@@ -1,9 +1,10 @@
-// The default exception handler: whatever a handler throws is shown in an
-// error box titled with the application's title, and the program goes on.
+// The application object: its default exception handler (whatever a
+// handler throws is shown in an error box titled with the application's
+// title, and the program goes on) and that title.
 
 #include <stdexcept>
 
-#include "FormsTest.h"
+#include "FormsFixture.h"
 
 namespace forms_test {
 namespace {
@@ -17,9 +18,9 @@ struct Thrown {
   const wchar_t* message;
 };
 
-class DefaultHandler : public FormsTest, public ::testing::WithParamInterface<Thrown> {};
+class ApplicationObject : public WithForms, public ::testing::WithParamInterface<Thrown> {};
 
-TEST_P(DefaultHandler, ShowsTheMessageInAnErrorBoxAndTheProgramGoesOn) {
+TEST_P(ApplicationObject, ShowsTheMessageInAnErrorBoxAndTheProgramGoesOn) {
   const Thrown& thrown = GetParam();
   auto form = MakeUnowned<TTestForm>();
   form->Show();
@@ -43,16 +44,16 @@ TEST_P(DefaultHandler, ShowsTheMessageInAnErrorBoxAndTheProgramGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, DefaultHandler,
+    Kinds, ApplicationObject,
     ::testing::Values(Thrown{"library exception", [] { throw Exception(L"打不开 \U0001F600"); }, L"打不开 \U0001F600"},
                       Thrown{"standard exception", [] { throw std::runtime_error("disk \xE5\x85\xA8 full"); },
                              L"disk 全 full"},
                       Thrown{"out of memory", [] { throw std::bad_alloc(); }, L"Out of memory"},
                       Thrown{"anything else", [] { throw 42; }, L"Unknown error"}));
 
-using DefaultHandlerHook = FormsTest;
+using ApplicationOnException = WithForms;
 
-TEST_F(DefaultHandlerHook, OnExceptionReceivesTheErrorInsteadOfTheBox) {
+TEST_F(ApplicationOnException, OnExceptionReceivesTheErrorInsteadOfTheBox) {
   auto form = MakeUnowned<TTestForm>();
   form->Show();
   form->onAction = [](TObject*) { throw EInvalidOperation(L"hooked"); };
@@ -64,6 +65,8 @@ TEST_F(DefaultHandlerHook, OnExceptionReceivesTheErrorInsteadOfTheBox) {
   EXPECT_EQ(received, L"hooked");
   EXPECT_TRUE(boxes.Seen().empty());
 }
+
+TEST(ApplicationTitle, IsTheExecutableNameWithoutExtension) { EXPECT_EQ(Application->Title(), L"forms_tests"); }
 
 }  // namespace
 }  // namespace forms_test

@@ -1,0 +1,102 @@
+// The tips on the tab row's buttons: each names what its button does, and
+// they follow the layout.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HostForm.h"
+#include "RowWords.h"
+#include "tests/support/Pump.h"
+
+namespace tabs_test {
+namespace {
+
+using testing_support::Centre;
+using testing_support::ClickAt;
+
+using TabStripToolTips = WithHostForm;
+
+// What the row's tooltip says at a point of the row: the text of the tool
+// there, or nothing where there is none.
+std::wstring TipAt(const TTabStrip& strip, POINT point) {
+  TTHITTESTINFOW hit{};
+  hit.hwnd = strip.Handle();
+  hit.pt = point;
+  hit.ti.cbSize = sizeof hit.ti;
+  if (!SendMessageW(strip.ToolTips(), TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return L"";
+  wchar_t text[80] = L"";
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hit.ti.hwnd;
+  tool.uId = hit.ti.uId;
+  tool.lpszText = text;
+  SendMessageW(strip.ToolTips(), TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+// Each of the row's buttons has a tip that names what it does (the close
+// buttons with their key), wherever the layout puts the button; a button the
+// row does not show, and the tabs, have none.
+TEST_F(TabStripToolTips, TheRowsButtonsCarryTipsThatFollowTheLayout) {
+  const RowWords* words = WordsOfThisRun();
+  ASSERT_NE(words, nullptr) << "no words written for language " << GetUserDefaultUILanguage();
+  TTabStrip& strip = Strip();
+  EXPECT_EQ(strip.ToolTips(), nullptr) << "no tips before the mouse comes by";
+  AddPages(20);
+  const int last = form->Pages->PageCount() - 1;
+  form->Pages->SetActivePageIndex(last);
+  SendMessageW(strip.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+  ASSERT_NE(strip.ToolTips(), nullptr);
+  EXPECT_EQ(SendMessageW(strip.ToolTips(), TTM_GETTOOLCOUNT, 0, 0), 4);
+
+  // The close buttons name the page they close (the active one).
+  const auto closeTip = [&] { return words->CloseTip(form->Pages->ActivePageIndex(), Captions()); };
+  const struct {
+    HitKind button;
+    std::function<std::wstring()> tip;
+  } buttons[] = {{HitKind::ActiveClose, closeTip},
+                 {HitKind::RowClose, closeTip},
+                 {HitKind::ScrollLeft, [&] { return std::wstring(words->scrollLeft); }},
+                 {HitKind::ScrollRight, [&] { return std::wstring(words->scrollRight); }}};
+  const struct {
+    const char* layout;
+    std::function<void()> arrange;
+  } layouts[] = {
+      {"the last page active, scrolled to the end", [] {}},
+      {"the first page active, scrolled back", [&] { form->Pages->SetActivePageIndex(0); }},
+      {"scrolled by the right arrow", [&] { ClickAt(strip, Centre(Layout().scrollRight)); }},
+      {"the third page active", [&] { form->Pages->SetActivePageIndex(2); }},
+      {"the pages fit: no arrows",
+       [&] {
+         while (form->Pages->PageCount() > 3) form->Pages->DestroyComponent(*form->Pages->Pages(3));
+       }},
+      {"no page active: no close button on a tab", [&] { form->Pages->SetActivePageIndex(-1); }},
+  };
+  const StripLayout scrolling = Layout();
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.layout);
+    l.arrange();
+    const StripLayout layout = Layout();
+    for (const auto& b : buttons) {
+      const RECT area = ButtonArea(strip.Metrics(), layout, b.button);
+      if (IsRectEmpty(&area)) {
+        // Where the button was when the row scrolled, no tip of it is left.
+        const RECT before = ButtonArea(strip.Metrics(), scrolling, b.button);
+        EXPECT_NE(TipAt(strip, Centre(before)), b.tip()) << "a button that is not shown";
+        continue;
+      }
+      EXPECT_EQ(TipAt(strip, Centre(area)), b.tip()) << "button " << static_cast<int>(b.button);
+    }
+    if (layout.active != 0) {
+      EXPECT_EQ(TipAt(strip, Centre(layout.tabs[0].caption)), L"") << "a tab";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tabs_test
