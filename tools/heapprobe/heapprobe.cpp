@@ -30,7 +30,10 @@ void Fill(DWORD* block) {
 
 // The block's address passes through a volatile variable so that the
 // compiler neither assumes what a freed block holds nor objects to the read.
-unsigned long FirstWord(const volatile uintptr_t& address) { return *reinterpret_cast<const volatile DWORD*>(address); }
+// Reading a freed block is this probe's whole point.
+unsigned long FirstWord(const volatile uintptr_t& address) {
+  return *reinterpret_cast<const volatile DWORD*>(address);  // NOLINT(clang-analyzer-unix.Malloc)
+}
 
 }  // namespace
 
