@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -249,8 +250,10 @@ int Counted(int argc, wchar_t** argv) {
       }
     }
   }
-  // Then the messages, with the counting hooks in place.
+  // Then the messages, with the counting hooks in place; the last run of
+  // each operation also notes which messages they were.
   std::vector<int> messages[3][2];
+  MessageCounter::Trace traces[3][2];
   {
     MessageCounter counter;
     for (int s = 0; s < 2; ++s) {
@@ -258,7 +261,7 @@ int Counted(int argc, wchar_t** argv) {
       for (const Operation operation : kOperations) {
         for (int i = 0; i < runs; ++i) {
           Prepare(*sides[s], operation);
-          counter.Start();
+          counter.Start(i + 1 == runs ? &traces[static_cast<int>(operation)][s] : nullptr);
           const Outcome expected = Run(*sides[s], operation);
           sides[s]->Pump();
           messages[static_cast<int>(operation)][s].push_back(counter.Stop());
@@ -297,6 +300,18 @@ int Counted(int argc, wchar_t** argv) {
   for (const Operation operation : kOperations) {
     const int o = static_cast<int>(operation);
     CountRow(Describe(operation), OfCounts(messages[o][0]), OfCounts(messages[o][1]));
+  }
+  if (Option(argc, argv, L"--message-trace", L"") == L"yes") {
+    for (const Operation operation : kOperations) {
+      const int o = static_cast<int>(operation);
+      std::printf("\nmessages of one run: %s (ours, plain; window class)\n", Describe(operation));
+      std::map<std::pair<unsigned, std::string>, std::pair<int, int>> both;
+      for (const auto& [key, n] : traces[o][0]) both[key].first = n;
+      for (const auto& [key, n] : traces[o][1]) both[key].second = n;
+      for (const auto& [key, n] : both) {
+        std::printf("  %-22s %3d %3d  %s\n", MessageName(key.first).c_str(), n.first, n.second, key.second.c_str());
+      }
+    }
   }
   std::fflush(stdout);
   return 0;

@@ -148,7 +148,11 @@ void TWinControl::SetEnabled(bool enabled) {
 }
 
 std::wstring TWinControl::Caption() const {
-  if (!handle_) return caption_;
+  // The text of one of the library's own windows changes only through
+  // SetCaption, or a WM_SETTEXT that keeps caption_ in step: asking the
+  // window would cost two messages each time. A standard control's text
+  // changes under the user's hands (an edit's, as they type).
+  if (!handle_ || !originalProc_) return caption_;
   const int length = GetWindowTextLengthW(handle_);
   std::wstring text(static_cast<size_t>(std::max(0, length)) + 1, L'\0');
   const int copied = GetWindowTextW(handle_, text.data(), length + 1);
@@ -201,7 +205,7 @@ void TWinControl::ApplyParentFont() {
 }
 
 void TWinControl::FontChanged() {
-  if (handle_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+  if (handle_ && originalProc_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
   for (TWinControl* child : controls_) {
     if (child->parentFont_) child->ApplyParentFont();
   }
@@ -288,7 +292,7 @@ void TWinControl::BringToFront() {
 }
 
 void TWinControl::Invalidate() {
-  if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+  if (handle_) InvalidateRect(handle_, nullptr, Opaque() ? FALSE : TRUE);
 }
 
 // --- density ---------------------------------------------------------------------------

@@ -190,6 +190,9 @@ class TWinControl : public TComponent {
   virtual void FontChanged();
   virtual void ColorChanged();
   virtual void CaptionChanged() {}
+  // True for a control that paints every pixel of its window in WM_PAINT:
+  // when it asks to be painted again, its background is not erased first.
+  virtual bool Opaque() const noexcept { return false; }
 
   HBRUSH BackgroundBrush();
   void EraseBackground(HDC dc);

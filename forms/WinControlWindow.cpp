@@ -48,7 +48,12 @@ TWinControl* TWinControl::FromHandle(HWND window) noexcept {
 void TWinControl::CreateParams(WindowParams& params) {
   params.className = L"forms.Control";
   params.style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-  if (parent_) params.style |= WS_CHILD;
+  if (parent_) {
+    params.style |= WS_CHILD;
+    // Nothing here listens to a child telling its parent that it was made,
+    // destroyed or clicked: the messages would be sent for nothing.
+    params.exStyle |= WS_EX_NOPARENTNOTIFY;
+  }
   if (visible_) params.style |= WS_VISIBLE;
   if (!enabled_) params.style |= WS_DISABLED;
   if (tabStop_) params.style |= WS_TABSTOP;
@@ -123,7 +128,9 @@ void TWinControl::CreateHandle() {
     if (window) DestroyWindow(window);
     throw Exception(L"Cannot create a window of class " + params.className + L": " + reason);
   }
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
+  // A standard control draws its text in the window's font; the library's
+  // own windows draw with the control's font object and never ask.
+  if (params.standardControl) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
   UpdateBoundsFromWindow();
   // Children are made in tab order: new windows go below their siblings, so
   // the window order is the tab order from the start, and only a child that
@@ -270,6 +277,11 @@ void TWinControl::WndProc(Message& message) {
       }
       break;
     case WM_WINDOWPOSCHANGED: UpdateBoundsFromWindow(); break;
+    case WM_SETTEXT:
+      // Whoever sets the text of one of the library's own windows, the
+      // control knows it (see Caption).
+      if (!originalProc_) caption_ = message.lParam ? reinterpret_cast<const wchar_t*>(message.lParam) : L"";
+      break;
     case WM_SIZE:
       if (!originalProc_) {
         DefaultHandler(message);

@@ -50,6 +50,8 @@ class TTabStrip : public forms::TWinControl {
   void WndProc(forms::Message& message) override;
   void FontChanged() override;
   void Teardown() noexcept override;
+  // The row paints itself whole, through its back buffer.
+  bool Opaque() const noexcept override { return true; }
 
  private:
   StripColorInputs ColorInputs() const;
