@@ -176,6 +176,30 @@ class InputDialog(RunningTabdock):
     def dialog(self):
         return next((w for w in self.insp.windows(self.pid) if w["text"] == "录入窗口" and w["visible"]), None)
 
+    def select_all(self, entry) -> None:
+        """Selects the field's text as a user does, with End and Shift+Home.
+
+        Under full emulation the X server now and then hands Wine the Home
+        without the Shift held with it, and the caret moves without
+        selecting: the keys are pressed again until the field says that all
+        of it is selected (EM_GETSEL), as a user who saw nothing selected
+        would."""
+        em_getsel = 0x00B0
+
+        def selected_all() -> bool:
+            text = self.insp.window(entry["hwnd"])["text"]
+            selection = self.insp.send(entry["hwnd"], em_getsel)
+            return selection & 0xFFFF == 0 and selection >> 16 == len(text.encode("utf-16-le")) // 2
+
+        for _ in range(3):
+            self.x.key("End", "shift+Home")
+            try:
+                wait_until(selected_all, timeout=2, what="the field's text selected")
+                return
+            except AssertionError:
+                continue
+        self.fail("End and Shift+Home never selected the field's text")
+
     def test_editing_a_field_through_the_dialog(self):
         self.click_button("Button2")
         self.wait_tabs(["导航", "窗口二"], "窗口二")
@@ -193,7 +217,7 @@ class InputDialog(RunningTabdock):
             for key in keys:
                 self.x.key(key)
             if typed is not None:
-                self.x.key("End", "shift+Home")
+                self.select_all(entry)
                 if typed:
                     self.x.type(typed)
                 else:
