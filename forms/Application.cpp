@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "SystemLibrary.h"
 
 namespace forms {
 namespace {
@@ -71,8 +72,14 @@ TApplication::~TApplication() { Shutdown(); }
 void TApplication::Initialize() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  // Accessibility objects that controls hand to screen readers are COM objects.
-  if (!comInitialized_) comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+bool TApplication::InitializeCom() noexcept {
+  if (comInitialized_) return true;
+  using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
+  const auto initialize = SystemFunction<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx");
+  comInitialized_ = initialize && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+  return comInitialized_;
 }
 
 void TApplication::Shutdown() noexcept {
@@ -85,7 +92,11 @@ void TApplication::Shutdown() noexcept {
   MSG quit;
   while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
-  if (comInitialized_) CoUninitialize();
+  if (comInitialized_) {
+    // Loaded when COM was initialised, and still there.
+    using CoUninitializeFn = void(WINAPI*)();
+    if (const auto uninitialize = SystemFunction<CoUninitializeFn>(L"ole32.dll", "CoUninitialize")) uninitialize();
+  }
   comInitialized_ = false;
 }
 

@@ -28,8 +28,12 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Prepares the common controls and COM for the user-interface thread.
+  // Prepares the common controls for the user-interface thread.
   void Initialize();
+  // Initialises COM for the user-interface thread the first time something
+  // needs it (an object handed to a screen reader); true when COM is ready.
+  // Until then ole32 is not even loaded.
+  bool InitializeCom() noexcept;
   // Ends the application: every form goes (with its windows and everything
   // it owns), what handlers destroyed is freed, a quit message still
   // waiting is taken from the queue, and COM is uninitialised. The

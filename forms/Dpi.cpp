@@ -1,14 +1,15 @@
 #include "Dpi.h"
 
 #include "Handles.h"
+#include "SystemLibrary.h"
 
 namespace forms {
 namespace {
 
+// The density functions of Windows 10; older systems answer from the screen.
 template <class Function>
 Function User32Function(const char* name) {
-  static HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
+  return SystemFunction<Function>(L"user32.dll", name);
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);

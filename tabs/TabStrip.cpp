@@ -10,6 +10,7 @@
 #include "TabStripAccessible.h"
 #include "TabStripColors.h"
 #include "TabStrings.h"
+#include "forms/Application.h"
 #include "forms/SystemSettings.h"
 
 namespace tabs {
@@ -474,8 +475,11 @@ bool TTabStrip::WmNotify(NMHDR& header) {
 // Screen readers ask for the client object; every other object is the system's.
 bool TTabStrip::WmGetObject(Message& message) {
   if (static_cast<LONG>(message.lParam) != OBJID_CLIENT) return false;
+  // A screen reader's first question brings COM in: until one asks, the
+  // program runs without it.
+  if (!Application->InitializeCom()) return false;
   if (!accessible_) accessible_ = new StripAccessible(*this);
-  message.result = LresultFromObject(__uuidof(IAccessible), message.wParam, accessible_);
+  message.result = accessible_->ResultFor(message.wParam);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "TabSheet.h"
 #include "TabStrings.h"
 #include "TabStrip.h"
+#include "forms/SystemLibrary.h"
 
 namespace tabs {
 
@@ -69,14 +70,22 @@ RECT RectOf(const StripLayout& layout, const ChildRef& ref, const RECT& client) 
   }
 }
 
+// oleaut32 and oleacc are loaded when a screen reader first asks for the
+// row (see SystemLibrary.h), not with the program.
 HRESULT Text(BSTR* out, const std::wstring& text) {
   if (!out) return E_INVALIDARG;
-  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  using SysAllocStringLenFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
+  static const auto allocate = SystemFunction<SysAllocStringLenFn>(L"oleaut32.dll", "SysAllocStringLen");
+  // The caller frees the string with SysFreeString: it must come from oleaut32.
+  *out = allocate ? allocate(text.data(), static_cast<UINT>(text.size())) : nullptr;
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// What VariantInit does, without loading oleaut32 for it.
+void ClearVariant(VARIANT* v) { v->vt = VT_EMPTY; }
+
 void SetI4(VARIANT* v, long value) {
-  VariantInit(v);
+  ClearVariant(v);
   v->vt = VT_I4;
   v->lVal = value;
 }
@@ -101,7 +110,15 @@ HRESULT Answer(const TTabStrip* strip, Body&& body) noexcept {
 }  // namespace
 
 StripAccessible::StripAccessible(TTabStrip& strip) : strip_(&strip) {
-  CreateStdAccessibleObject(strip.Handle(), OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
+  using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+  static const auto create = SystemFunction<CreateStdAccessibleObjectFn>(L"oleacc.dll", "CreateStdAccessibleObject");
+  if (create) create(strip.Handle(), OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
+}
+
+LRESULT StripAccessible::ResultFor(WPARAM wParam) {
+  using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+  static const auto result = SystemFunction<LresultFromObjectFn>(L"oleacc.dll", "LresultFromObject");
+  return result ? result(__uuidof(IAccessible), wParam, this) : 0;
 }
 
 StripAccessible::~StripAccessible() {
@@ -269,7 +286,7 @@ HRESULT StripAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) 
 
 HRESULT StripAccessible::get_accFocus(VARIANT* child) {
   if (!child) return E_POINTER;
-  VariantInit(child);
+  ClearVariant(child);
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
     if (!strip_->Focused()) return S_FALSE;
     SetI4(child, layout.active >= 0 ? IdOf(children, Element::Tab, layout.active) : CHILDID_SELF);
@@ -279,7 +296,7 @@ HRESULT StripAccessible::get_accFocus(VARIANT* child) {
 
 HRESULT StripAccessible::get_accSelection(VARIANT* selection) {
   if (!selection) return E_POINTER;
-  VariantInit(selection);
+  ClearVariant(selection);
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
     if (layout.active < 0) return S_FALSE;
     SetI4(selection, IdOf(children, Element::Tab, layout.active));
@@ -334,7 +351,7 @@ HRESULT StripAccessible::accLocation(long* left, long* top, long* width, long* h
 
 HRESULT StripAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
   if (!end) return E_POINTER;
-  VariantInit(end);
+  ClearVariant(end);
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     const long count = children.Count();
     if (start.vt != VT_I4) return E_INVALIDARG;
@@ -357,7 +374,7 @@ HRESULT StripAccessible::accNavigate(long direction, VARIANT start, VARIANT* end
 
 HRESULT StripAccessible::accHitTest(long x, long y, VARIANT* child) {
   if (!child) return E_POINTER;
-  VariantInit(child);
+  ClearVariant(child);
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
     POINT p{x, y};
     ScreenToClient(strip_->Handle(), &p);

@@ -28,6 +28,9 @@ class StripAccessible final : public IAccessible {
   explicit StripAccessible(TTabStrip& strip);
   // The strip is going away: every later call answers that the object is gone.
   void Disconnect() noexcept;
+  // The answer to WM_GETOBJECT that hands this object to the screen reader
+  // who asked; 0 when it cannot be handed over.
+  LRESULT ResultFor(WPARAM wParam);
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
