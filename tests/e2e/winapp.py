@@ -179,18 +179,6 @@ def slowness() -> float:
     return float(os.environ.get("TABDOCK_TIMEOUT_SCALE", "1"))
 
 
-_wine_version: str | None = None
-
-
-def wine_version() -> str:
-    """What the Wine that runs the programs says of itself ("wine-8.0 (Debian ...)")."""
-    global _wine_version
-    if _wine_version is None:
-        _wine_version = subprocess.run([str(WINE_RUN), "--version"], check=True, capture_output=True, text=True,
-                                       env=wine_env()).stdout.strip()
-    return _wine_version
-
-
 def inspector_exe() -> Path:
     return Path(os.environ.get("TABDOCK_WININSPECT")
                 or ROOT / "build" / "win64" / "tools" / "wininspect.exe")

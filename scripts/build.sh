@@ -1,0 +1,12 @@
+# Sourced by the scripts that build, after lib.sh.
+
+# Configures a preset of CMakePresets.json (win32 or win64) in
+# $TABDOCK_BUILD/<preset> and builds it, or just the targets named after it:
+# the scripts build where they then run the programs from, wherever
+# TABDOCK_BUILD points.
+build_preset() {
+  local preset=$1
+  shift
+  cmake --preset "$preset" -B "$TABDOCK_BUILD/$preset" >/dev/null
+  cmake --build "$TABDOCK_BUILD/$preset" ${1:+--target "$@"}
+}
