@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
 
@@ -81,7 +80,7 @@ double TimeStart(const std::wstring& exe, const char* countAs) {
   return elapsed;
 }
 
-MemoryRun PlainMemoryRun(const std::wstring& exe, int cycles) {
+CycleRun CyclesOf(const std::wstring& exe, int cycles) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
@@ -108,9 +107,8 @@ MemoryRun PlainMemoryRun(const std::wstring& exe, int cycles) {
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseProcess(process);
-  MemoryRun run{};
-  if (code != 0 || std::sscanf(output.c_str(), "%lf %lf %lf %lf", &run.after100.workingSetKiB, &run.after100.privateKiB,
-                               &run.atEnd.workingSetKiB, &run.atEnd.privateKiB) != 4) {
+  CycleRun run;
+  if (code != 0 || !ReadCycleRun(output, run)) {
     Abort("%ls --cycles %d ended with code %lu and said: %s", exe.c_str(), cycles, code, output.c_str());
   }
   return run;

@@ -1,10 +1,10 @@
 #pragma once
 // The benchmark's other processes: the programs whose start-up is timed,
-// and the plain peer's memory run.
+// and the programs that cycle pages for the memory figures.
 
 #include <string>
 
-#include "Memory.h"
+#include "CycleReport.h"
 
 namespace bench {
 
@@ -15,13 +15,9 @@ namespace bench {
 // marked for counting under that name (see ServerRequests.h).
 double TimeStart(const std::wstring& exe, const char* countAs = nullptr);
 
-// Runs the plain peer (`exe --cycles N`), which opens and closes a page
-// `cycles` times in its own process and reports its memory after cycle 100
-// and after the last.
-struct MemoryRun {
-  ProcessMemory after100;
-  ProcessMemory atEnd;
-};
-MemoryRun PlainMemoryRun(const std::wstring& exe, int cycles);
+// Runs a cycling program (`exe --cycles N`: plain_main or tabdock_cycles),
+// which opens and closes a page `cycles` times in its own process, and
+// returns what it reports of its memory. Stops the benchmark when it fails.
+CycleRun CyclesOf(const std::wstring& exe, int cycles);
 
 }  // namespace bench

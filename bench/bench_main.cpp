@@ -8,8 +8,9 @@
 // and take turns in short blocks of each operation, so that whatever load
 // the machine carries hits both alike; the table gives the median of the
 // block medians and the lowest and highest block median. Then the start-up
-// of both programs, taken in turns, and the memory over open/close cycles
-// (the plain peer's in a process of its own).
+// of both programs, taken in turns, and the memory over open/close cycles,
+// each side in a process of its own (tabdock_cycles and plain_main
+// --cycles), one after the other.
 //
 // Counting mode (--count-requests TRACE): the same operations, counted
 // instead of timed: the round trips to the Wine server per operation, read
@@ -19,7 +20,9 @@
 // per block, 20), --cycles N (open/close cycles for the memory figures,
 // 10000), --starts N (starts of each program, 20), --tabdock EXE and
 // --plain EXE (the programs whose start-up is timed; the plain one also runs
-// the plain memory cycles), --release EXE (the executable whose size is
+// the plain memory cycles), --tabdock-cycles EXE (tabdock's memory cycles),
+// --images TEXT (how the programs were built, for the tables: scripts/bench-run
+// runs stripped copies of all three), --release EXE (the executable whose size is
 // reported), --count-requests TRACE and --count-runs N (counted runs per
 // operation and side, 200); in counting mode --starts N counts the requests
 // of N starts of each program (10).
@@ -30,10 +33,10 @@
 #include <cstdio>
 #include <cwchar>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
-#include "HeapCounter.h"
 #include "Memory.h"
 #include "MessageCounter.h"
 #include "Operations.h"
@@ -86,8 +89,11 @@ void TimedRow(const char* what, const std::vector<double>& ours, const std::vect
               p.median, p.low, p.high, o.median / p.median);
 }
 
-void MemoryRow(const char* what, const ProcessMemory& m, const char* heap) {
-  std::printf("| %-30s | %12.0f | %12.0f | %12s |\n", what, m.workingSetKiB, m.privateKiB, heap);
+void MemoryRow(const char* what, const CycleFigures& figures) {
+  char heap[32] = "-";
+  if (figures.heapBytes >= 0) std::snprintf(heap, sizeof heap, "%.1f", static_cast<double>(figures.heapBytes) / 1024.0);
+  std::printf("| %-30s | %12.0f | %12.0f | %12s |\n", what, figures.memory.workingSetKiB, figures.memory.privateKiB,
+              heap);
 }
 
 int Timed(int argc, wchar_t** argv) {
@@ -99,6 +105,8 @@ int Timed(int argc, wchar_t** argv) {
   const std::wstring tabdockExe = Option(argc, argv, L"--tabdock", L"");
   const std::wstring plainExe = Option(argc, argv, L"--plain", L"");
   const std::wstring releaseExe = Option(argc, argv, L"--release", L"");
+  const std::wstring cyclesExe = Option(argc, argv, L"--tabdock-cycles", L"");
+  const std::wstring images = Option(argc, argv, L"--images", L"as built");
 
   auto ours = MakeTabdockSide();
   auto plain = MakePlainSide();
@@ -128,26 +136,12 @@ int Timed(int argc, wchar_t** argv) {
     }
   }
 
-  // Memory over open/close cycles: ours here (the plain peer is idle meanwhile), the plain peer in its own process.
+  // Memory over open/close cycles, each side in a process of its own.
   plain->CloseAll();
-  Activate(*ours);
   ours->CloseAll();
-  ProcessMemory oursAfter100{};
-  long long heapAfter100 = 0;
-  for (int i = 1; i <= cycles; ++i) {
-    ours->Show(0);
-    ours->Pump();
-    ours->CloseActive();
-    ours->Pump();
-    if (i == 100) {
-      oursAfter100 = MemoryNow();
-      heapAfter100 = HeapBytesInUse();
-    }
-  }
-  const ProcessMemory oursAtEnd = MemoryNow();
-  const long long heapAtEnd = HeapBytesInUse();
-  const bool plainMemory = !plainExe.empty();
-  const MemoryRun plainRun = plainMemory ? PlainMemoryRun(plainExe, cycles) : MemoryRun{};
+  const bool memory = !cyclesExe.empty() && !plainExe.empty();
+  const CycleRun oursRun = memory ? CyclesOf(cyclesExe, cycles) : CycleRun{};
+  const CycleRun plainRun = memory ? CyclesOf(plainExe, cycles) : CycleRun{};
 
   std::printf("\ntabdock against the plain Win32 peer: %d blocks of %d runs per operation and side, taken in turns\n",
               blocks, block);
@@ -162,29 +156,28 @@ int Timed(int argc, wchar_t** argv) {
   }
   if (!startOurs.empty()) TimedRow("start-up (main window idle)", startOurs, startPlain);
 
-  std::printf("\n| %-30s | %12s | %12s | %12s |\n", "memory (KiB)", "working set", "private", "C++ heap");
-  Rule({30, 12, 12, 12});
-  char heap[32];
-  std::snprintf(heap, sizeof heap, "%.1f", static_cast<double>(heapAfter100) / 1024.0);
-  MemoryRow("ours after cycle 100", oursAfter100, heap);
-  std::snprintf(heap, sizeof heap, "%.1f", static_cast<double>(heapAtEnd) / 1024.0);
-  char what[48];
-  std::snprintf(what, sizeof what, "ours after cycle %d", cycles);
-  MemoryRow(what, oursAtEnd, heap);
-  if (plainMemory) {
-    MemoryRow("plain after cycle 100", plainRun.after100, "-");
-    std::snprintf(what, sizeof what, "plain after cycle %d", cycles);
-    MemoryRow(what, plainRun.atEnd, "-");
+  if (memory) {
+    std::printf("\nmemory over %d open/close cycles, each side in a process of its own (executables: %ls)\n\n", cycles,
+                images.c_str());
+    std::printf("| %-30s | %12s | %12s | %12s |\n", "memory (KiB)", "working set", "private", "C++ heap");
+    Rule({30, 12, 12, 12});
+    char what[48];
+    for (const auto& [side, run] : {std::pair{"ours", &oursRun}, std::pair{"plain", &plainRun}}) {
+      std::snprintf(what, sizeof what, "%s after cycle 100", side);
+      MemoryRow(what, run->after100);
+      std::snprintf(what, sizeof what, "%s after cycle %d", side, cycles);
+      MemoryRow(what, run->atEnd);
+    }
+    std::printf("\nfrom cycle 100 to %d: ours %+.0f KiB private, %+.0f KiB working set, %+.1f KiB C++ heap", cycles,
+                oursRun.atEnd.memory.privateKiB - oursRun.after100.memory.privateKiB,
+                oursRun.atEnd.memory.workingSetKiB - oursRun.after100.memory.workingSetKiB,
+                static_cast<double>(oursRun.atEnd.heapBytes - oursRun.after100.heapBytes) / 1024.0);
+    std::printf("; plain %+.0f KiB private, %+.0f KiB working set\n",
+                plainRun.atEnd.memory.privateKiB - plainRun.after100.memory.privateKiB,
+                plainRun.atEnd.memory.workingSetKiB - plainRun.after100.memory.workingSetKiB);
+    std::printf("working set after cycle 100: ours / plain = %.2f\n",
+                oursRun.after100.memory.workingSetKiB / plainRun.after100.memory.workingSetKiB);
   }
-  std::printf("\nfrom cycle 100 to %d: ours %+.0f KiB private, %+.0f KiB working set, %+.1f KiB C++ heap", cycles,
-              oursAtEnd.privateKiB - oursAfter100.privateKiB, oursAtEnd.workingSetKiB - oursAfter100.workingSetKiB,
-              static_cast<double>(heapAtEnd - heapAfter100) / 1024.0);
-  if (plainMemory) {
-    std::printf("; plain (own process) %+.0f KiB private, %+.0f KiB working set",
-                plainRun.atEnd.privateKiB - plainRun.after100.privateKiB,
-                plainRun.atEnd.workingSetKiB - plainRun.after100.workingSetKiB);
-  }
-  std::printf("\n");
 
   if (!releaseExe.empty()) {
     WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -2,35 +2,31 @@
 // main window and runs its message loop (the start-up benchmark times it).
 // With --cycles N it opens and closes window one's page N times, handling
 // the messages after each, and writes its working set and private bytes in
-// KiB after cycle 100 and after the last to its standard output.
+// KiB after cycle 100 and after the last to its standard output
+// (CycleReport.h).
 
 #include <windows.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 
-#include "Memory.h"
+#include "CycleReport.h"
 #include "PlainProgram.h"
 
 namespace {
 
 int CycleAndReport(bench::PlainProgram& program, int cycles) {
-  bench::ProcessMemory after100{};
+  bench::CycleRun run;
   for (int i = 1; i <= cycles; ++i) {
     program.Show(0);
     bench::PumpMessages();
     program.CloseSelected();
     bench::PumpMessages();
-    if (i == 100) after100 = bench::MemoryNow();
+    if (i == 100) run.after100.memory = bench::MemoryNow();
   }
-  const bench::ProcessMemory atEnd = bench::MemoryNow();
-  char text[160];
-  const int length = std::snprintf(text, sizeof text, "%.0f %.0f\n%.0f %.0f\n", after100.workingSetKiB,
-                                   after100.privateKiB, atEnd.workingSetKiB, atEnd.privateKiB);
-  DWORD written = 0;
-  return WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, static_cast<DWORD>(length), &written, nullptr) ? 0 : 1;
+  run.atEnd.memory = bench::MemoryNow();
+  return bench::WriteCycleRun(run) ? 0 : 1;
 }
 
 }  // namespace
