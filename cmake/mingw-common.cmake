@@ -3,10 +3,12 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_VERSION 6.1)
 
-# The posix thread model links winpthread statically with -static, so the
-# executables depend on Windows system DLLs only.
-set(CMAKE_C_COMPILER   ${TABDOCK_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TABDOCK_TRIPLE}-g++-posix)
+# The win32 thread model: the C++ runtime's locks and once-flags are Windows'
+# own, where the posix model links winpthread into every executable (26 KB of
+# the 32-bit program). The program starts no thread; GCC 12 has no
+# std::thread or std::mutex in this model, and nothing here uses them.
+set(CMAKE_C_COMPILER   ${TABDOCK_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${TABDOCK_TRIPLE}-g++-win32)
 set(CMAKE_RC_COMPILER  ${TABDOCK_TRIPLE}-windres)
 set(CMAKE_OBJDUMP      ${TABDOCK_TRIPLE}-objdump CACHE FILEPATH "")
 set(CMAKE_STRIP        ${TABDOCK_TRIPLE}-strip CACHE FILEPATH "")

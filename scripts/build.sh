@@ -1,5 +1,9 @@
 # Sourced by the scripts that build, after lib.sh.
 
+# The cross compilers of the win32 thread model (cmake/mingw-common.cmake),
+# installed with the rest by ensure_packages.
+TABDOCK_PACKAGES+=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32)
+
 # Configures a preset of CMakePresets.json (win32 or win64) in
 # $TABDOCK_BUILD/<preset> and builds it, or just the targets named after it:
 # the scripts build where they then run the programs from, wherever
