@@ -45,21 +45,19 @@ class LoadContext {
   virtual std::any BindHandler(const LayoutValue& value, const std::type_info& event) = 0;
 };
 
-using PropertySetter = std::function<void(TComponent&, const LayoutValue&, LoadContext&)>;
+// A setter is a plain function: a table holds dozens, and each is one small
+// function of the executable rather than a std::function's two.
+using PropertySetter = void (*)(TComponent&, const LayoutValue&, LoadContext&);
 
 class PropertyTable {
  public:
-  // Adds a setter for components of class C; it may take the load context as a third argument.
+  // Adds a setter for components of class C: a lambda that captures nothing
+  // (it may take the load context as a third argument).
   template <class C, class Setter>
-  void Add(const wchar_t* name, Setter setter) {
-    setters_.insert_or_assign(name, [setter](TComponent& component, const LayoutValue& value, LoadContext& context) {
-      C& target = static_cast<C&>(component);
-      if constexpr (std::is_invocable_v<Setter, C&, const LayoutValue&, LoadContext&>) {
-        setter(target, value, context);
-      } else {
-        setter(target, value);
-      }
-    });
+  void Add(const wchar_t* name, Setter) {
+    static_assert(std::is_empty_v<Setter> && std::is_default_constructible_v<Setter>,
+                  "a property setter captures nothing; a value it needs is a template argument");
+    setters_.insert_or_assign(name, &Apply<C, Setter>);
   }
 
   const PropertySetter* Find(std::wstring_view name) const;
@@ -68,6 +66,16 @@ class PropertyTable {
   static const PropertyTable& For(const ClassInfo& type);
 
  private:
+  template <class C, class Setter>
+  static void Apply(TComponent& component, const LayoutValue& value, LoadContext& context) {
+    C& target = static_cast<C&>(component);
+    if constexpr (std::is_invocable_v<Setter, C&, const LayoutValue&, LoadContext&>) {
+      Setter{}(target, value, context);
+    } else {
+      Setter{}(target, value);
+    }
+  }
+
   std::map<std::wstring, PropertySetter, NameLess> setters_;
 };
 

@@ -25,6 +25,14 @@ int ReadPosition(const TWinControl& c, const LayoutValue& v) {
 
 int ReadSize(const TWinControl& c, const LayoutValue& v) { return c.ScaleFromDesign(ReadInt(v, 0, kMaxCoordinate)); }
 
+// The setter of one side of the margins.
+template <int TMargins::*side>
+constexpr auto kMarginSetter = [](TWinControl& c, const LayoutValue& v) {
+  TMargins margins = c.Margins();
+  margins.*side = c.ScaleFromDesign(ReadInt(v, 0, 1000));
+  c.SetMargins(margins);
+};
+
 }  // namespace
 
 void TWinControl::DescribeProperties(PropertyTable& t) {
@@ -60,17 +68,10 @@ void TWinControl::DescribeProperties(PropertyTable& t) {
   t.Add<TWinControl>(L"Align", [](TWinControl& c, const LayoutValue& v) { c.SetAlign(ReadAlign(v)); });
   t.Add<TWinControl>(L"AlignWithMargins",
                      [](TWinControl& c, const LayoutValue& v) { c.SetAlignWithMargins(ReadBool(v)); });
-  const auto margin = [](int TMargins::*side) {
-    return [side](TWinControl& c, const LayoutValue& v) {
-      TMargins margins = c.Margins();
-      margins.*side = c.ScaleFromDesign(ReadInt(v, 0, 1000));
-      c.SetMargins(margins);
-    };
-  };
-  t.Add<TWinControl>(L"Margins.Left", margin(&TMargins::Left));
-  t.Add<TWinControl>(L"Margins.Top", margin(&TMargins::Top));
-  t.Add<TWinControl>(L"Margins.Right", margin(&TMargins::Right));
-  t.Add<TWinControl>(L"Margins.Bottom", margin(&TMargins::Bottom));
+  t.Add<TWinControl>(L"Margins.Left", kMarginSetter<&TMargins::Left>);
+  t.Add<TWinControl>(L"Margins.Top", kMarginSetter<&TMargins::Top>);
+  t.Add<TWinControl>(L"Margins.Right", kMarginSetter<&TMargins::Right>);
+  t.Add<TWinControl>(L"Margins.Bottom", kMarginSetter<&TMargins::Bottom>);
 }
 
 }  // namespace forms

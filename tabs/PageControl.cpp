@@ -13,15 +13,20 @@ namespace tabs {
 
 using namespace forms;
 
+namespace {
+
+// The setter of a property that is a flag.
+template <void (TRzPageControl::*set)(bool)>
+constexpr auto kFlagSetter = [](TRzPageControl& c, const LayoutValue& v) { (c.*set)(ReadBool(v)); };
+
+}  // namespace
+
 void TRzPageControl::DescribeProperties(PropertyTable& t) {
-  const auto flag = [](void (TRzPageControl::*set)(bool)) {
-    return [set](TRzPageControl& c, const LayoutValue& v) { (c.*set)(ReadBool(v)); };
-  };
-  t.Add<TRzPageControl>(L"ShowCloseButton", flag(&TRzPageControl::SetShowCloseButton));
-  t.Add<TRzPageControl>(L"ShowCloseButtonOnActiveTab", flag(&TRzPageControl::SetShowCloseButtonOnActiveTab));
-  t.Add<TRzPageControl>(L"BoldCurrentTab", flag(&TRzPageControl::SetBoldCurrentTab));
-  t.Add<TRzPageControl>(L"UseColoredTabs", flag(&TRzPageControl::SetUseColoredTabs));
-  t.Add<TRzPageControl>(L"ShowFocusRect", flag(&TRzPageControl::SetShowFocusRect));
+  t.Add<TRzPageControl>(L"ShowCloseButton", kFlagSetter<&TRzPageControl::SetShowCloseButton>);
+  t.Add<TRzPageControl>(L"ShowCloseButtonOnActiveTab", kFlagSetter<&TRzPageControl::SetShowCloseButtonOnActiveTab>);
+  t.Add<TRzPageControl>(L"BoldCurrentTab", kFlagSetter<&TRzPageControl::SetBoldCurrentTab>);
+  t.Add<TRzPageControl>(L"UseColoredTabs", kFlagSetter<&TRzPageControl::SetUseColoredTabs>);
+  t.Add<TRzPageControl>(L"ShowFocusRect", kFlagSetter<&TRzPageControl::SetShowFocusRect>);
   t.Add<TRzPageControl>(L"TextColors.Selected", [](TRzPageControl& c, const LayoutValue& v) {
     TTabTextColors colors = c.TextColors();
     colors.Selected = ReadColor(v);
