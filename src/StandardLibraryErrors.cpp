@@ -3,7 +3,7 @@
 // calls these functions, and the program's own versions here throw as the
 // library's would, to the same handlers. The library's versions live in one
 // object with every standard exception class, and those bring the old
-// reference-counted string and random_device along: 89 KB of the 32-bit
+// reference-counted string and random_device along: 87 KB of the 32-bit
 // executable for errors that never happen in a working program. Defining
 // the functions keeps that object out; if the library ever needs another of
 // its functions, the link fails with a duplicate definition instead of
