@@ -6,7 +6,7 @@
 #include "WinControl.h"
 
 #include <set>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "Application.h"
 #include "Exceptions.h"
@@ -22,9 +22,12 @@ namespace {
 // pointer counts only when it is in this set. Reading the user data is local
 // to the process, where a window property would cost a trip to the window
 // manager on every message.
-std::unordered_set<const TWinControl*>& LiveControls() {
-  static ProcessWide<std::unordered_set<const TWinControl*>> live;
-  return *live;
+// The control of each window that a control holds. Kept here rather than in
+// the window's user data: setting that is a trip to the window manager for
+// every window made and destroyed, this is not.
+std::unordered_map<HWND, TWinControl*>& ControlsByWindow() {
+  static ProcessWide<std::unordered_map<HWND, TWinControl*>> controls;
+  return *controls;
 }
 
 // Child-window identifiers start above the dialog manager's IDOK and IDCANCEL,
@@ -39,8 +42,8 @@ int NextControlId() {
 
 TWinControl* TWinControl::FromHandle(HWND window) noexcept {
   if (!window) return nullptr;
-  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return control && LiveControls().contains(control) && control->handle_ == window ? control : nullptr;
+  const auto found = ControlsByWindow().find(window);
+  return found != ControlsByWindow().end() ? found->second : nullptr;
 }
 
 // --- the window -------------------------------------------------------------
@@ -164,14 +167,12 @@ void TWinControl::DestroyHandle() noexcept {
 
 void TWinControl::Attach(HWND window) noexcept {
   handle_ = window;
-  LiveControls().insert(this);
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ControlsByWindow().insert_or_assign(window, this);
 }
 
 void TWinControl::Detach() noexcept {
   if (!handle_) return;
-  SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-  LiveControls().erase(this);
+  ControlsByWindow().erase(handle_);
   if (originalProc_) SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
   originalProc_ = nullptr;
   handle_ = nullptr;
