@@ -52,6 +52,7 @@ void TForm::AfterConstruction() {
 void TForm::CreateParams(WindowParams& params) {
   TWinControl::CreateParams(params);
   params.className = L"forms.Form";
+  params.classIcon = kIcon;
   params.exStyle |= WS_EX_CONTROLPARENT;
   if (!TopLevel()) return;
   params.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
@@ -75,9 +76,11 @@ void TForm::HandleCreated() {
   borderStyle_ = TopLevel() ? TBorderStyle::bsSizeable : TBorderStyle::bsNone;
   clientSize_ = {-1, -1};
   if (!TopLevel()) return;
-  // The monitor the window landed on may have another density than the system's.
-  if (const int dpi = WindowDpi(Handle()); dpi != Dpi()) ScaleForDpi(dpi);
-  LoadIcons();
+  // The monitor the window landed on may have another density than the
+  // system's, whose icons the class has.
+  const int dpi = WindowDpi(Handle());
+  if (dpi != Dpi()) ScaleForDpi(dpi);
+  if (dpi != SystemDpi()) LoadIcons();
 }
 
 // --- showing ----------------------------------------------------------------------

@@ -89,6 +89,9 @@ class TForm : public TWinControl {
   bool WmActivate(bool active, bool minimized);
   bool WmDpiChanged(int dpi, const RECT& suggested);
   void WmSettingChange(const Message& message);
+  // The program's icon (the executable's MAINICON) is the form class's, at
+  // the system's density; a window at another density gets its own here.
+  static constexpr const wchar_t* kIcon = L"MAINICON";
   void LoadIcons();
 
   SIZE FrameSize() const;

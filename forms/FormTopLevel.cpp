@@ -55,9 +55,8 @@ void TForm::LoadIcons() {
   if (!HandleAllocated() || !TopLevel()) return;
   const HINSTANCE module = GetModuleHandleW(nullptr);
   const auto load = [&](int cxMetric, int cyMetric) {
-    return IconHandle(
-        static_cast<HICON>(LoadImageW(module, L"MAINICON", IMAGE_ICON, SystemMetricForDpi(cxMetric, Dpi()),
-                                      SystemMetricForDpi(cyMetric, Dpi()), LR_DEFAULTCOLOR)));
+    return IconHandle(static_cast<HICON>(LoadImageW(module, kIcon, IMAGE_ICON, SystemMetricForDpi(cxMetric, Dpi()),
+                                                    SystemMetricForDpi(cyMetric, Dpi()), LR_DEFAULTCOLOR)));
   };
   IconHandle big = load(SM_CXICON, SM_CYICON);
   IconHandle little = load(SM_CXSMICON, SM_CYSMICON);

@@ -60,6 +60,9 @@ struct WindowParams {
   int width = 0;
   int height = 0;
   std::wstring caption;
+  // The icon resource (in the executable) that the library's own class shows
+  // in the title bar and on the taskbar, at the system's density; none when null.
+  const wchar_t* classIcon = nullptr;
 };
 
 class TWinControl : public TComponent {

@@ -82,6 +82,15 @@ void RegisterOwnClass(const WindowParams& params, HINSTANCE instance, WNDPROC pr
   wc.lpfnWndProc = procedure;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  if (params.classIcon) {
+    // Shared icons: the system keeps them for as long as the module is loaded.
+    const auto icon = [&](int cx, int cy) {
+      return static_cast<HICON>(
+          LoadImageW(instance, params.classIcon, IMAGE_ICON, GetSystemMetrics(cx), GetSystemMetrics(cy), LR_SHARED));
+    };
+    wc.hIcon = icon(SM_CXICON, SM_CYICON);
+    wc.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
+  }
   wc.lpszClassName = params.className.c_str();
   if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     throw Exception(L"Cannot register the window class " + params.className + L": " + SystemErrorMessage());

@@ -39,7 +39,8 @@ StandardLibraryError::StandardLibraryError(const char* format, std::va_list argu
     } else if (p[0] == '%' && p[1] == 'z' && p[2] == 'u') {
       char digits[24];
       int count = 0;
-      for (std::size_t n = va_arg(arguments, std::size_t); count == 0 || n; n /= 10) digits[count++] = char('0' + n % 10);
+      for (std::size_t n = va_arg(arguments, std::size_t); count == 0 || n; n /= 10)
+        digits[count++] = char('0' + n % 10);
       while (count) put(digits[--count]);
       p += 2;
     } else if (p[0] == '%' && p[1] == '%') {

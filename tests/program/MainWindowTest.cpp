@@ -2,6 +2,7 @@
 // closing pages.
 
 #include "ProgramFixture.h"
+#include "tests/support/Density.h"
 
 namespace program_test {
 namespace {
@@ -36,6 +37,25 @@ TEST_F(MainWindow, StartsWithTheNavigationPageAsTheApplicationsMainWindow) {
   EXPECT_EQ(Pages().TextColors().Selected, clRed);
   EXPECT_TRUE(Pages().UseColoredTabs());
   EXPECT_FALSE(Pages().ShowFocusRect());
+}
+
+// The width of the icon the title bar (small) or the taskbar (big) shows for
+// the window: its own, or else its class's.
+int IconWidth(HWND window, WPARAM which, int classIndex) {
+  auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, classIndex));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+TEST_F(MainWindow, ShowsTheProgramsIconAtTheScreensDensity) {
+  EXPECT_EQ(IconWidth(Form_main->Handle(), ICON_BIG, GCLP_HICON), testing_support::AtRunDpi({32, 48}));
+  EXPECT_EQ(IconWidth(Form_main->Handle(), ICON_SMALL, GCLP_HICONSM), testing_support::AtRunDpi({16, 24}));
 }
 
 TEST_F(MainWindow, ResizingKeepsTheButtonsAndThePageControlAtTheBottom) {
