@@ -85,6 +85,9 @@ void TForm::ShowTopLevel(bool visible) {
   if (windowState_ == TWindowState::wsMaximized) command = SW_SHOWMAXIMIZED;
   if (windowState_ == TWindowState::wsMinimized) command = SW_SHOWMINIMIZED;
   ShowWindow(Handle(), command);
+  // Painted as it appears, children and all, rather than one window for each
+  // turn of the message loop.
+  UpdateWindow(Handle());
 }
 
 void TForm::PlaceForShow() {
