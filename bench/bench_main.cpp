@@ -313,6 +313,10 @@ int Counted(int argc, wchar_t** argv) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // The pointer out of every window's way, in the screen's corner: resting
+  // over a window, it makes messages of its own (WM_SETCURSOR, hit tests)
+  // that would change the counts from one run to the next.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   const int code = Option(argc, argv, L"--count-requests", L"").empty() ? Timed(argc, argv) : Counted(argc, argv);
   // The windows go with the process; tearing them down is no part of any figure.
   std::fflush(stdout);
