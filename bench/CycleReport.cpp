@@ -2,9 +2,33 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+#include "Side.h"
 
 namespace bench {
+
+int CyclesAsked(int argc, wchar_t** argv) {
+  if (argc != 3 || std::wcscmp(argv[1], L"--cycles") != 0) return 0;
+  return std::max(100, _wtoi(argv[2]));
+}
+
+CycleRun RunCycles(Side& side, int cycles, long long (*heapBytes)()) {
+  const auto now = [&] { return CycleFigures{MemoryNow(), heapBytes ? heapBytes() : -1}; };
+  CycleRun run;
+  for (int i = 1; i <= cycles; ++i) {
+    side.Show(0);
+    side.Pump();
+    side.CloseActive();
+    side.Pump();
+    if (i == 100) run.after100 = now();
+  }
+  run.atEnd = now();
+  return run;
+}
 
 bool WriteCycleRun(const CycleRun& run) {
   char text[200];

@@ -1,7 +1,8 @@
 #pragma once
-// What a cycling program (plain_main --cycles N, tabdock_cycles --cycles N)
-// reports of itself: its memory after cycle 100 and after the last, one line
-// each, on its standard output, and how the benchmark reads it back.
+// The memory run of a cycling program (plain_main --cycles N,
+// tabdock_cycles --cycles N): the cycles themselves, and what the program
+// reports of its memory after cycle 100 and after the last, one line each,
+// on its standard output, and how the benchmark reads it back.
 
 #include <string>
 
@@ -19,6 +20,16 @@ struct CycleRun {
   CycleFigures after100;
   CycleFigures atEnd;
 };
+
+class Side;
+
+// The N of a command line "--cycles N" (at least 100), or 0 for any other.
+int CyclesAsked(int argc, wchar_t** argv);
+
+// Opens and closes window one's page `cycles` times, handling the messages
+// after each, and notes the memory after cycle 100 and after the last; the
+// C++ heap too where `heapBytes` counts it.
+CycleRun RunCycles(Side& side, int cycles, long long (*heapBytes)() = nullptr);
 
 // Writes the run to the standard output; false when it cannot.
 bool WriteCycleRun(const CycleRun& run);

@@ -137,8 +137,6 @@ int Timed(int argc, wchar_t** argv) {
   }
 
   // Memory over open/close cycles, each side in a process of its own.
-  plain->CloseAll();
-  ours->CloseAll();
   const bool memory = !cyclesExe.empty() && !plainExe.empty();
   const CycleRun oursRun = memory ? CyclesOf(cyclesExe, cycles) : CycleRun{};
   const CycleRun plainRun = memory ? CyclesOf(plainExe, cycles) : CycleRun{};

@@ -8,30 +8,15 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cwchar>
-
 #include "CycleReport.h"
 #include "HeapCounter.h"
 #include "Side.h"
 #include "forms/Application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  if (__argc != 3 || std::wcscmp(__wargv[1], L"--cycles") != 0) return 2;
-  const int cycles = std::max(100, _wtoi(__wargv[2]));
-  bench::CycleRun run;
-  {
-    const auto tabdock = bench::MakeTabdockSide();
-    for (int i = 1; i <= cycles; ++i) {
-      tabdock->Show(0);
-      tabdock->Pump();
-      tabdock->CloseActive();
-      tabdock->Pump();
-      if (i == 100) run.after100 = {bench::MemoryNow(), bench::HeapBytesInUse()};
-    }
-    run.atEnd = {bench::MemoryNow(), bench::HeapBytesInUse()};
-  }
+  const int cycles = bench::CyclesAsked(__argc, __wargv);
+  if (!cycles) return 2;
+  const bench::CycleRun run = bench::RunCycles(*bench::MakeTabdockSide(), cycles, &bench::HeapBytesInUse);
   forms::Application->Shutdown();
   return bench::WriteCycleRun(run) ? 0 : 1;
 }
