@@ -31,6 +31,9 @@ class RunningTabdock(unittest.TestCase):
         self.x.bind_keys(self.typed_characters)
         self.insp = Inspector()
         self.addCleanup(self.insp.close)
+        self.start_program()
+
+    def start_program(self) -> None:
         self.app = App(tabdock_exe(), inspector=self.insp)
         self.addCleanup(self.app.kill)
         self.pid = self.app.win_pid()
@@ -300,10 +303,7 @@ class TabRow(RunningTabdock):
         previous = self.insp.set_sys_color(color_btnface, face[0] | face[1] << 8 | face[2] << 16)
         self.addCleanup(self.insp.set_sys_color, color_btnface, previous)
         self.app.kill()
-        self.app = App(tabdock_exe(), inspector=self.insp)
-        self.addCleanup(self.app.kill)
-        self.pid = self.app.win_pid()
-        wait_until(lambda: self.main(), what="the main window")
+        self.start_program()
         page = next(w for w in descendants(self.main()) if w["class"] == "tabs.TabSheet" and w["visible"])
         px, py = center(page)
 
