@@ -13,6 +13,7 @@
 #include "ProcessWide.h"
 #include "Screen.h"
 #include "SystemError.h"
+#include "WindowThreadCall.h"
 
 namespace forms {
 namespace {
@@ -302,6 +303,10 @@ void TWinControl::WndProc(Message& message) {
     case WM_SETFOCUS:
       if (parent_) parent_->DescendantFocused(*this);
       break;
+    case kRunOnWindowThread:
+      // A call from another thread of this process, to run here.
+      message.result = RunWindowThreadCall(message.lParam);
+      return;
     default: break;
   }
   DefaultHandler(message);

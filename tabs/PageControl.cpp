@@ -135,13 +135,7 @@ void TRzPageControl::AttachPage(TRzTabSheet& page) {
   page.TWinControl::SetParent(this);
   page.pageControl_ = this;
   pages_.push_back(&page);
-  strip_->Changed();
-  NotifyAccessibility(EVENT_OBJECT_REORDER, CHILDID_SELF);
-}
-
-// Tells screen readers that something in the tab row changed.
-void TRzPageControl::NotifyAccessibility(DWORD event, LONG child) const {
-  if (strip_->HandleAllocated()) NotifyWinEvent(event, strip_->Handle(), OBJID_CLIENT, child);
+  strip_->PageAdded(PageCount() - 1);
 }
 
 void TRzPageControl::DetachPage(TRzTabSheet& page) noexcept {
@@ -161,14 +155,15 @@ void TRzPageControl::DetachPage(TRzTabSheet& page) noexcept {
       // Activation failing (a handler of OnChange throwing) must not stop the page going.
     }
   }
-  strip_->Changed();
-  NotifyAccessibility(EVENT_OBJECT_REORDER, CHILDID_SELF);
+  strip_->PageRemoved(index, page.Serial());
 }
 
-void TRzPageControl::PageChanged() {
-  strip_->Changed();
-  NotifyAccessibility(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
+void TRzPageControl::PageRenamed(const TRzTabSheet& page) {
+  const int index = IndexOfPage(&page);
+  if (index >= 0) strip_->PageRenamed(index);
 }
+
+void TRzPageControl::PageRecoloured() { strip_->Changed(); }
 
 void TRzPageControl::SetActivePage(TRzTabSheet* page) {
   if (page && page->PageControl() != this) throw EInvalidOperation(L"The page belongs to another control");
@@ -199,10 +194,7 @@ void TRzPageControl::SetActivePageIndex(int index) {
   }
   if (previous) previous->SetVisible(false);
   strip_->ActiveChanged();
-  if (next) {
-    NotifyAccessibility(EVENT_OBJECT_SELECTION, index + 1);
-    if (strip_->Focused()) NotifyAccessibility(EVENT_OBJECT_FOCUS, index + 1);
-  }
+  if (next) strip_->PageSelected(index);
   MoveFocusInto(next, focusWasInside);
   Fire(OnChange, this);
 }
@@ -234,9 +226,7 @@ void TRzPageControl::MoveFocusInto(TRzTabSheet* page, bool focusWasInside) {
   if (focusWasInside && strip_->CanFocus()) strip_->SetFocus();
 }
 
-void TRzPageControl::CloseActivePage() {
-  if (active_) ClosePage(*active_);
-}
+bool TRzPageControl::CloseActivePage() { return active_ && ClosePage(*active_); }
 
 class TRzPageControl::BackgroundCloseQuery {
  public:
@@ -259,9 +249,9 @@ class TRzPageControl::BackgroundCloseQuery {
   TRzTabSheet* const asked_;
 };
 
-void TRzPageControl::ClosePage(TRzTabSheet& page) {
+bool TRzPageControl::ClosePage(TRzTabSheet& page) {
   if (IndexOfPage(&page) < 0) throw forms::EInvalidOperation(L"The page belongs to another control");
-  if (!OnClose) return;
+  if (!OnClose) return false;
   bool allowClose = false;
   const forms::LifeWatch watch = Watch();
   if (&page == active_) {
@@ -270,13 +260,16 @@ void TRzPageControl::ClosePage(TRzTabSheet& page) {
     const BackgroundCloseQuery asking(*this, page);
     Fire(OnClose, this, allowClose);
   }
-  // The handler may have destroyed this control, or the page.
-  if (!watch.Alive() || !allowClose || IndexOfPage(&page) < 0) return;
+  // The handler may have destroyed this control, or the page (then it went, as asked).
+  if (!watch.Alive()) return allowClose;
+  if (IndexOfPage(&page) < 0) return true;
+  if (!allowClose) return false;
   if (TComponent* owner = page.Owner()) {
     owner->DestroyComponent(page);
   } else {
     page.SetPageControl(nullptr);
   }
+  return true;
 }
 
 void TRzPageControl::SelectNextPage(bool forward) {

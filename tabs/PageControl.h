@@ -47,15 +47,15 @@ class TRzPageControl : public forms::TWinControl {
   // Closes the active page if OnClose allows it (AllowClose starts false):
   // the page is destroyed with everything it owns, and the page before it
   // becomes active (the first page when it was the first). Does nothing when
-  // no page is active.
-  void CloseActivePage();
+  // no page is active. True when the page went.
+  bool CloseActivePage();
   // Closes a page of this control if OnClose allows it. The active page goes
   // as with CloseActivePage; any other page goes from the background, and
   // the active page stays active with the focus where it was.
   //
   // OnClose answers for the active page, and handlers decide by it (see
-  // BackgroundCloseQuery).
-  void ClosePage(TRzTabSheet& page);
+  // BackgroundCloseQuery). True when the page went.
+  bool ClosePage(TRzTabSheet& page);
   // The next or previous page becomes active, wrapping around.
   void SelectNextPage(bool forward);
 
@@ -113,9 +113,10 @@ class TRzPageControl : public forms::TWinControl {
   void DetachPage(TRzTabSheet& page) noexcept;
   // True when `window` is this control's window or inside it.
   bool Holds(HWND window) const;
-  void PageChanged();
+  // A page's caption or colour changed.
+  void PageRenamed(const TRzTabSheet& page);
+  void PageRecoloured();
   void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
-  void NotifyAccessibility(DWORD event, LONG child) const;
 
   std::vector<TRzTabSheet*> pages_;
   TRzTabSheet* active_ = nullptr;

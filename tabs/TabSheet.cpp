@@ -22,7 +22,16 @@ void TRzTabSheet::DescribeProperties(PropertyTable& t) {
 const ClassInfo TRzTabSheet::StaticClass{L"TRzTabSheet", &TWinControl::StaticClass,
                                          &ClassInfo::ConstructWith<TRzTabSheet>, &TRzTabSheet::DescribeProperties};
 
-TRzTabSheet::TRzTabSheet(TComponent* owner) : TWinControl(owner) {
+namespace {
+
+unsigned NextSerial() noexcept {
+  static unsigned last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+TRzTabSheet::TRzTabSheet(TComponent* owner) : TWinControl(owner), serial_(NextSerial()) {
   // Hidden until its control makes it the active page.
   SetVisibleField(false);
 }
@@ -53,12 +62,12 @@ void TRzTabSheet::SetParent(TWinControl* parent) {
 }
 
 void TRzTabSheet::CaptionChanged() {
-  if (pageControl_) pageControl_->PageChanged();
+  if (pageControl_) pageControl_->PageRenamed(*this);
 }
 
 void TRzTabSheet::ColorChanged() {
   TWinControl::ColorChanged();
-  if (pageControl_) pageControl_->PageChanged();
+  if (pageControl_) pageControl_->PageRecoloured();
 }
 
 HWND TRzTabSheet::RememberedFocus() const noexcept {

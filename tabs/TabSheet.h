@@ -22,6 +22,9 @@ class TRzTabSheet : public forms::TWinControl {
   void SetPageControl(TRzPageControl* control);
   // The page's position in its control, or -1 when it has none.
   int PageIndex() const noexcept;
+  // A number no other page of this process has had: screen readers know a
+  // tab by it, whatever its place in the row.
+  unsigned Serial() const noexcept { return serial_; }
 
   // A page lives in a page control; setting its parent sets its control.
   void SetParent(forms::TWinControl* parent) override;
@@ -43,6 +46,7 @@ class TRzTabSheet : public forms::TWinControl {
   friend class TRzPageControl;
 
   TRzPageControl* pageControl_ = nullptr;
+  const unsigned serial_;
   HWND lastFocus_ = nullptr;  // the control that had the focus when the page was last left
 };
 

@@ -14,7 +14,7 @@ constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kSimplifiedChinese = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
 // The words are numbered one after another from the first.
 constexpr UINT kFirst = IDS_TABS_PAGES;
-constexpr UINT kCount = IDS_TABS_CLOSE_NAMED_TIP - kFirst + 1;
+constexpr UINT kCount = IDS_TABS_TYPE_BUTTON - kFirst + 1;
 
 // What the row says when the table is missing: the same as its English.
 const wchar_t* BuiltInEnglish(TabText text) noexcept {
@@ -26,6 +26,9 @@ const wchar_t* BuiltInEnglish(TabText text) noexcept {
     case TabText::ClosePageTip: return L"Close page (Ctrl+F4)";
     case TabText::CloseNamed: return L"Close %1";
     case TabText::CloseNamedTip: return L"Close %1 (Ctrl+F4)";
+    case TabText::TypeTab: return L"tab";
+    case TabText::TypeTabItem: return L"tab item";
+    case TabText::TypeButton: return L"button";
   }
   return L"";
 }

@@ -14,6 +14,9 @@
 #define IDS_TABS_CLOSE_PAGE_TIP 0x7A04
 #define IDS_TABS_CLOSE_NAMED 0x7A05
 #define IDS_TABS_CLOSE_NAMED_TIP 0x7A06
+#define IDS_TABS_TYPE_TAB 0x7A07
+#define IDS_TABS_TYPE_TAB_ITEM 0x7A08
+#define IDS_TABS_TYPE_BUTTON 0x7A09
 
 #ifndef RC_INVOKED
 
@@ -32,6 +35,11 @@ enum class TabText : UINT {
   // A close button named after the page it closes: %1 is the page's caption.
   CloseNamed = IDS_TABS_CLOSE_NAMED,
   CloseNamedTip = IDS_TABS_CLOSE_NAMED_TIP,  // its tip, with the key
+  // What kind of thing a part of the row is, as UI Automation clients say it
+  // (the localized control type).
+  TypeTab = IDS_TABS_TYPE_TAB,
+  TypeTabItem = IDS_TABS_TYPE_TAB_ITEM,
+  TypeButton = IDS_TABS_TYPE_BUTTON,
 };
 
 // The language of the row's words for a user interface language: simplified

@@ -8,6 +8,7 @@
 #include "PageControl.h"
 #include "TabSheet.h"
 #include "TabStripAccessible.h"
+#include "TabStripAutomation.h"
 #include "TabStripColors.h"
 #include "TabStrings.h"
 #include "forms/Application.h"
@@ -47,12 +48,19 @@ void TTabStrip::CreateParams(WindowParams& params) {
   params.style &= ~WS_CLIPCHILDREN;
 }
 
-void TTabStrip::Teardown() noexcept {
+void TTabStrip::Teardown() noexcept { DisconnectAccessibility(); }
+
+void TTabStrip::DisconnectAccessibility() noexcept {
+  // Screen readers may still hold the objects; from now on they answer "gone".
   if (accessible_) {
-    // Screen readers may still hold the object; from now on it answers "gone".
     accessible_->Disconnect();
     accessible_->Release();
     accessible_ = nullptr;
+  }
+  if (automation_) {
+    automation_->Disconnect();
+    automation_->Release();
+    automation_ = nullptr;
   }
 }
 
@@ -310,7 +318,11 @@ void TTabStrip::WndProc(Message& message) {
     case WM_MBUTTONUP: WmMiddleButtonUp(PointOf(message)); return;
     case WM_CAPTURECHANGED: WmCaptureChanged(reinterpret_cast<HWND>(message.lParam)); break;
     case WM_SETFOCUS:
+      Invalidate();
+      if (automation_) automation_->FocusMoved();
+      break;
     case WM_KILLFOCUS: Invalidate(); break;
+    case WM_DESTROY: DisconnectAccessibility(); break;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       if (WmMouseWheel(GET_WHEEL_DELTA_WPARAM(message.wParam), message.msg == WM_MOUSEHWHEEL)) return;
@@ -323,7 +335,7 @@ void TTabStrip::WndProc(Message& message) {
     case WM_NOTIFY:
       if (WmNotify(*reinterpret_cast<NMHDR*>(message.lParam))) return;
       break;
-    case kAccessibleAction: PerformAccessibleAction(*this, static_cast<long>(message.wParam)); return;
+    case kPartAction: WmPartAction(message.wParam, message.lParam); return;
     default: break;
   }
   TWinControl::WndProc(message);
@@ -383,8 +395,14 @@ void TTabStrip::WmLeftButtonDown(POINT point) {
   const Hit hit = HitTest(Metrics(), Layout(), point);
   switch (hit.kind) {
     case HitKind::Tab: control_.SetActivePageIndex(hit.index); return;
-    case HitKind::ScrollLeft: ScrollTo(firstVisible_ - 1); break;
-    case HitKind::ScrollRight: ScrollTo(firstVisible_ + 1); break;
+    case HitKind::ScrollLeft:
+      ButtonUsed(hit.kind);
+      ScrollTo(firstVisible_ - 1);
+      break;
+    case HitKind::ScrollRight:
+      ButtonUsed(hit.kind);
+      ScrollTo(firstVisible_ + 1);
+      break;
     case HitKind::ActiveClose:
     case HitKind::RowClose: break;
     case HitKind::None: return;
@@ -403,6 +421,7 @@ void TTabStrip::WmLeftButtonUp(POINT point) {
   const Hit released = HitTest(Metrics(), Layout(), point);
   // A close button acts when the button is released over it, as Windows buttons do.
   if (released.kind == pressed.kind && (pressed.kind == HitKind::ActiveClose || pressed.kind == HitKind::RowClose)) {
+    ButtonUsed(pressed.kind);
     // May destroy pages, or even this strip (it stays in memory, without a
     // window, until the message is done).
     control_.CloseActivePage();
@@ -472,15 +491,105 @@ bool TTabStrip::WmNotify(NMHDR& header) {
   return toolTips_.AnswerTextRequest(header, CloseButtonText(caption, active >= 0, true));
 }
 
-// Screen readers ask for the client object; every other object is the system's.
+// Screen readers ask for the client object (MSAA) or for the window's UI
+// Automation provider; every other object is the system's.
 bool TTabStrip::WmGetObject(Message& message) {
-  if (static_cast<LONG>(message.lParam) != OBJID_CLIENT) return false;
+  const auto asked = static_cast<LONG>(message.lParam);
+  if (asked != OBJID_CLIENT && asked != uia::kRootObjectId) return false;
   // A screen reader's first question brings COM in: until one asks, the
   // program runs without it.
   if (!Application->InitializeCom()) return false;
-  if (!accessible_) accessible_ = new StripAccessible(*this);
-  message.result = accessible_->ResultFor(message.wParam);
+  if (asked == OBJID_CLIENT) {
+    if (!accessible_) accessible_ = new StripAccessible(*this);
+    message.result = accessible_->ResultFor(message.wParam);
+  } else {
+    if (!automation_) automation_ = StripAutomation::ForRow(*this);
+    message.result = automation_->ResultFor(message.wParam, message.lParam);
+  }
   return true;
+}
+
+IRawElementProviderSimple* TTabStrip::AutomationElement() {
+  if (!automation_ && HandleAllocated() && !Destroying()) automation_ = StripAutomation::ForRow(*this);
+  return automation_;
+}
+
+bool TTabStrip::TakesInput() const noexcept {
+  if (!HandleAllocated() || !IsWindowVisible(Handle())) return false;
+  for (HWND window = Handle(); window; window = GetParent(window)) {
+    if (!IsWindowEnabled(window)) return false;
+    if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return true;
+}
+
+void TTabStrip::PostPartAction(PartRef part) {
+  const unsigned serial = part.part == RowPart::Tab ? control_.Pages(part.tab)->Serial() : 0;
+  PostMessageW(Handle(), kPartAction, static_cast<WPARAM>(part.part), static_cast<LPARAM>(serial));
+}
+
+// What a screen reader asked for, now that its call has returned: the part
+// as it is now (a tab found again by its page), and refused, as everything
+// is, if a modal dialog has come up meanwhile. The message may come from
+// anywhere, so it is read as a request and nothing more.
+void TTabStrip::WmPartAction(WPARAM partValue, LPARAM serial) {
+  if (partValue > static_cast<WPARAM>(RowPart::ScrollRight)) return;
+  PartRef part{static_cast<RowPart>(partValue), -1};
+  if (part.part == RowPart::Tab) {
+    for (int i = 0; i < control_.PageCount(); ++i) {
+      if (control_.Pages(i)->Serial() == static_cast<unsigned>(serial)) part.tab = i;
+    }
+    if (part.tab < 0) return;
+  }
+  UsePart(*this, part);
+}
+
+void TTabStrip::ButtonUsed(HitKind button) {
+  if (!automation_) return;
+  switch (button) {
+    case HitKind::ActiveClose: automation_->ButtonInvoked(RowPart::ActiveClose); break;
+    case HitKind::RowClose: automation_->ButtonInvoked(RowPart::RowClose); break;
+    case HitKind::ScrollLeft: automation_->ButtonInvoked(RowPart::ScrollLeft); break;
+    case HitKind::ScrollRight: automation_->ButtonInvoked(RowPart::ScrollRight); break;
+    case HitKind::Tab:
+    case HitKind::None: break;
+  }
+}
+
+void TTabStrip::ScrollIntoView(int index) {
+  firstVisible_ = ScrollToShow(Metrics(), State(), index);
+  if (toolTips_.Window()) toolTips_.Follow(Metrics(), Layout());
+  Invalidate();
+}
+
+// --- what screen readers hear of the pages ---------------------------------------------------
+
+void TTabStrip::NotifyScreenReaders(DWORD event, LONG child) const {
+  if (HandleAllocated()) NotifyWinEvent(event, Handle(), OBJID_CLIENT, child);
+}
+
+void TTabStrip::PageAdded(int index) {
+  Changed();
+  NotifyScreenReaders(EVENT_OBJECT_CREATE, index + 1);
+  if (automation_) automation_->TabAdded(index);
+}
+
+void TTabStrip::PageRemoved(int index, unsigned serial) {
+  Changed();
+  NotifyScreenReaders(EVENT_OBJECT_DESTROY, index + 1);
+  if (automation_) automation_->TabRemoved(serial);
+}
+
+void TTabStrip::PageRenamed(int index) {
+  Changed();
+  NotifyScreenReaders(EVENT_OBJECT_NAMECHANGE, index + 1);
+  if (automation_) automation_->TabRenamed(index);
+}
+
+void TTabStrip::PageSelected(int index) {
+  NotifyScreenReaders(EVENT_OBJECT_SELECTION, index + 1);
+  if (Focused()) NotifyScreenReaders(EVENT_OBJECT_FOCUS, index + 1);
+  if (automation_) automation_->TabSelected(index);
 }
 
 }  // namespace tabs

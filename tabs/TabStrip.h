@@ -8,13 +8,21 @@
 
 #include "TabStripColors.h"
 #include "TabStripGeometry.h"
+#include "TabStripParts.h"
 #include "TabStripToolTips.h"
 #include "forms/WinControl.h"
+
+struct IRawElementProviderSimple;
 
 namespace tabs {
 
 class TRzPageControl;
 class StripAccessible;
+class StripAutomation;
+
+// Posted to the row to carry out what a screen reader asked of a part:
+// wParam is the part (RowPart), lParam a tab's page serial number.
+inline constexpr UINT kPartAction = WM_APP + 0x51;
 
 class TTabStrip : public forms::TWinControl {
  public:
@@ -23,10 +31,32 @@ class TTabStrip : public forms::TWinControl {
   TTabStrip(forms::TComponent* owner, TRzPageControl& control);
   ~TTabStrip() override;
 
-  // Something the row shows has changed (pages, captions, colours, settings).
+  // Something the row shows has changed (captions, colours, settings).
   void Changed();
   // The active page changed: bring its tab wholly into view.
   void ActiveChanged();
+
+  // What the page control tells the row of its pages, which the row passes
+  // on to screen readers, tab by tab.
+  void PageAdded(int index);
+  void PageRemoved(int index, unsigned serial);
+  void PageRenamed(int index);
+  void PageSelected(int index);
+
+  // Whether the user can reach the row now: its window is there and shown,
+  // and neither it nor a window it lives in is disabled (as a modal dialog
+  // disables the windows behind it). Screen readers may use the row only then.
+  bool TakesInput() const noexcept;
+  // One of the row's buttons was used, by the mouse or by a screen reader.
+  void ButtonUsed(HitKind button);
+  // Carries out a part's action (UsePart) once the current message is done.
+  void PostPartAction(PartRef part);
+  // Scrolls as little as needed to show a tab whole.
+  void ScrollIntoView(int index);
+  // The row's UI Automation element, made as a client's first request makes
+  // it; null once the row's window is gone. (For tests: clients ask with
+  // WM_GETOBJECT.)
+  IRawElementProviderSimple* AutomationElement();
 
   StripMetrics Metrics() const;
   StripState State() const;
@@ -78,6 +108,10 @@ class TTabStrip : public forms::TWinControl {
   bool WmMouseWheel(int delta, bool horizontal);
   void WmKeyDown(UINT key);
   bool WmGetObject(forms::Message& message);
+  void WmPartAction(WPARAM part, LPARAM serial);
+  void NotifyScreenReaders(DWORD event, LONG child) const;
+  // Screen readers' objects answer that the row is gone from now on.
+  void DisconnectAccessibility() noexcept;
   bool WmNotify(NMHDR& header);
 
   TRzPageControl& control_;
@@ -96,6 +130,7 @@ class TTabStrip : public forms::TWinControl {
   // What the wheel has turned short of a whole notch.
   int wheelDelta_ = 0;
   StripAccessible* accessible_ = nullptr;
+  StripAutomation* automation_ = nullptr;
   StripToolTips toolTips_;
 };
 

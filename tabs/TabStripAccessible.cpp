@@ -5,8 +5,9 @@
 
 #include "PageControl.h"
 #include "TabSheet.h"
-#include "TabStrings.h"
+#include "TabStripParts.h"
 #include "TabStrip.h"
+#include "forms/OleAutomation.h"
 #include "forms/SystemLibrary.h"
 
 namespace tabs {
@@ -14,83 +15,56 @@ namespace tabs {
 using namespace forms;
 namespace {
 
-// Children: the tabs first (1 .. n), then the buttons that the strip shows.
-enum class Element { None, Self, Tab, RowClose, ScrollLeft, ScrollRight };
-
-struct ChildRef {
-  Element element = Element::None;
-  int tab = -1;
-};
-
+// Children: the tabs first (1 .. n), then the buttons that the row shows,
+// in the order of ButtonsOf. The button on the active tab is not a child of
+// its own here: the row's close button does the same.
 struct Children {
   int tabs = 0;
-  bool rowClose = false;
-  bool scrolls = false;
-  long Count() const { return tabs + (rowClose ? 1 : 0) + (scrolls ? 2 : 0); }
+  RowButtons buttons;
+  long Count() const { return tabs + buttons.count; }
 };
 
 Children ChildrenOf(const TTabStrip& strip, const StripLayout& layout) {
-  return {strip.Control().PageCount(), layout.hasRowClose, layout.scrolls};
+  return {strip.Control().PageCount(), ButtonsOf(layout)};
 }
 
-ChildRef Resolve(const Children& children, const VARIANT& child) {
-  if (child.vt != VT_I4) return {};
+// The part a child id stands for; false for an id that stands for none.
+bool Resolve(const Children& children, const VARIANT& child, PartRef& part) {
+  if (child.vt != VT_I4) return false;
   const long id = child.lVal;
-  if (id == CHILDID_SELF) return {Element::Self};
-  if (id >= 1 && id <= children.tabs) return {Element::Tab, static_cast<int>(id - 1)};
-  long next = children.tabs + 1;
-  if (children.rowClose && id == next++) return {Element::RowClose};
-  if (children.scrolls && id == next++) return {Element::ScrollLeft};
-  if (children.scrolls && id == next) return {Element::ScrollRight};
-  return {};
-}
-
-long IdOf(const Children& children, Element element, int tab = -1) {
-  long next = children.tabs + 1;
-  switch (element) {
-    case Element::Tab: return tab + 1;
-    case Element::RowClose: return next;
-    case Element::ScrollLeft: return next + (children.rowClose ? 1 : 0);
-    case Element::ScrollRight: return next + (children.rowClose ? 1 : 0) + 1;
-    default: return CHILDID_SELF;
+  if (id == CHILDID_SELF) {
+    part = {RowPart::Row, -1};
+    return true;
   }
-}
-
-RECT RectOf(const StripLayout& layout, const ChildRef& ref, const RECT& client) {
-  switch (ref.element) {
-    case Element::Tab: {
-      RECT visible{};
-      IntersectRect(&visible, &layout.tabs[static_cast<size_t>(ref.tab)].rect, &layout.tabsArea);
-      return visible;
-    }
-    case Element::RowClose: return layout.rowClose;
-    case Element::ScrollLeft: return layout.scrollLeft;
-    case Element::ScrollRight: return layout.scrollRight;
-    default: return client;
+  if (id >= 1 && id <= children.tabs) {
+    part = {RowPart::Tab, static_cast<int>(id - 1)};
+    return true;
   }
+  const long button = id - children.tabs - 1;
+  if (button < 0 || button >= children.buttons.count) return false;
+  part = {children.buttons.parts[button], -1};
+  return true;
 }
 
-// oleaut32 and oleacc are loaded when a screen reader first asks for the
-// row (see SystemLibrary.h), not with the program.
-HRESULT Text(BSTR* out, const std::wstring& text) {
-  if (!out) return E_INVALIDARG;
-  using SysAllocStringLenFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
-  static const auto allocate = SystemFunction<SysAllocStringLenFn>(L"oleaut32.dll", "SysAllocStringLen");
-  // The caller frees the string with SysFreeString: it must come from oleaut32.
-  *out = allocate ? allocate(text.data(), static_cast<UINT>(text.size())) : nullptr;
-  return *out ? S_OK : E_OUTOFMEMORY;
+long IdOf(const Children& children, PartRef part) {
+  if (part.part == RowPart::Row) return CHILDID_SELF;
+  if (part.part == RowPart::Tab) return part.tab + 1;
+  for (int i = 0; i < children.buttons.count; ++i) {
+    if (children.buttons.parts[i] == part.part) return children.tabs + 1 + i;
+  }
+  return CHILDID_SELF;
 }
 
 // What VariantInit does, without loading oleaut32 for it.
-void ClearVariant(VARIANT* v) { v->vt = VT_EMPTY; }
+void EmptyVariant(VARIANT* v) { v->vt = VT_EMPTY; }
 
 void SetI4(VARIANT* v, long value) {
-  ClearVariant(v);
+  EmptyVariant(v);
   v->vt = VT_I4;
   v->lVal = value;
 }
 
-// Answers a screen reader's question about a strip that is still there, with
+// Answers a screen reader's question about a row that is still there, with
 // its layout and children at hand. The layout measures captions and so
 // allocates: any exception is turned into an error code here, because a C++
 // exception must not cross into the caller of a COM method.
@@ -106,6 +80,10 @@ HRESULT Answer(const TTabStrip* strip, Body&& body) noexcept {
     return E_FAIL;
   }
 }
+
+// MSAA has no code of its own for an element that cannot be used now: a
+// request the row refuses while it takes no input is answered as denied.
+constexpr HRESULT kRefused = E_ACCESSDENIED;
 
 }  // namespace
 
@@ -187,21 +165,9 @@ HRESULT StripAccessible::get_accName(VARIANT child, BSTR* name) {
   if (!name) return E_POINTER;
   *name = nullptr;
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
-    const ChildRef ref = Resolve(children, child);
-    switch (ref.element) {
-      case Element::Self: return Text(name, TabTextFor(TabText::Pages));
-      case Element::Tab: return Text(name, strip_->Control().Pages(ref.tab)->Caption());
-      case Element::RowClose: {
-        // It closes the active page: it says which.
-        const int active = strip_->Control().ActivePageIndex();
-        const std::wstring caption = active >= 0 ? strip_->Control().Pages(active)->Caption() : std::wstring();
-        return Text(name, CloseButtonText(caption, active >= 0, false));
-      }
-      case Element::ScrollLeft: return Text(name, TabTextFor(TabText::ScrollLeft));
-      case Element::ScrollRight: return Text(name, TabTextFor(TabText::ScrollRight));
-      case Element::None: break;
-    }
-    return E_INVALIDARG;
+    PartRef part;
+    if (!Resolve(children, child, part)) return E_INVALIDARG;
+    return AllocBstr(PartName(*strip_, part), name);
   });
 }
 
@@ -217,46 +183,39 @@ HRESULT StripAccessible::get_accDescription(VARIANT, BSTR* description) {
 
 HRESULT StripAccessible::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_POINTER;
+  EmptyVariant(role);
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
-    const ChildRef ref = Resolve(children, child);
-    switch (ref.element) {
-      case Element::Self: SetI4(role, ROLE_SYSTEM_PAGETABLIST); return S_OK;
-      case Element::Tab: SetI4(role, ROLE_SYSTEM_PAGETAB); return S_OK;
-      case Element::RowClose:
-      case Element::ScrollLeft:
-      case Element::ScrollRight: SetI4(role, ROLE_SYSTEM_PUSHBUTTON); return S_OK;
-      case Element::None: break;
+    PartRef part;
+    if (!Resolve(children, child, part)) return E_INVALIDARG;
+    switch (part.part) {
+      case RowPart::Row: SetI4(role, ROLE_SYSTEM_PAGETABLIST); break;
+      case RowPart::Tab: SetI4(role, ROLE_SYSTEM_PAGETAB); break;
+      default: SetI4(role, ROLE_SYSTEM_PUSHBUTTON); break;
     }
-    return E_INVALIDARG;
+    return S_OK;
   });
 }
 
 HRESULT StripAccessible::get_accState(VARIANT child, VARIANT* state) {
   if (!state) return E_POINTER;
+  EmptyVariant(state);
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
-    const ChildRef ref = Resolve(children, child);
+    PartRef part;
+    if (!Resolve(children, child, part)) return E_INVALIDARG;
     const bool focused = strip_->Focused();
     long flags = 0;
-    switch (ref.element) {
-      case Element::Self: flags = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0); break;
-      case Element::Tab: {
-        const TabBox& box = layout.tabs[static_cast<size_t>(ref.tab)];
+    switch (part.part) {
+      case RowPart::Row: flags = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0); break;
+      case RowPart::Tab:
         flags = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
-        if (ref.tab == layout.active) flags |= STATE_SYSTEM_SELECTED | (focused ? STATE_SYSTEM_FOCUSED : 0);
-        if (!box.visible) flags |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+        if (part.tab == layout.active) flags |= STATE_SYSTEM_SELECTED | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        if (PartScrolledAway(layout, part)) flags |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
         break;
-      }
-      case Element::RowClose:
-        if (layout.active < 0) flags = STATE_SYSTEM_UNAVAILABLE;
-        break;
-      case Element::ScrollLeft:
-        if (!layout.canScrollLeft) flags = STATE_SYSTEM_UNAVAILABLE;
-        break;
-      case Element::ScrollRight:
-        if (!layout.canScrollRight) flags = STATE_SYSTEM_UNAVAILABLE;
-        break;
-      case Element::None: return E_INVALIDARG;
+      default: break;
     }
+    // Every part, the row included, is unavailable while the row takes no
+    // input (behind a modal dialog); a button also while it has nothing to act on.
+    if (!PartEnabled(*strip_, layout, part)) flags |= STATE_SYSTEM_UNAVAILABLE;
     SetI4(state, flags);
     return S_OK;
   });
@@ -277,29 +236,29 @@ HRESULT StripAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) 
   if (!shortcut) return E_POINTER;
   *shortcut = nullptr;
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
-    const ChildRef ref = Resolve(children, child);
-    if (ref.element == Element::Self) return Text(shortcut, L"Ctrl+Tab");
-    if (ref.element == Element::RowClose) return Text(shortcut, L"Ctrl+F4");
-    return DISP_E_MEMBERNOTFOUND;
+    PartRef part;
+    if (!Resolve(children, child, part)) return E_INVALIDARG;
+    const wchar_t* key = PartShortcut(part);
+    return *key ? AllocBstr(key, shortcut) : DISP_E_MEMBERNOTFOUND;
   });
 }
 
 HRESULT StripAccessible::get_accFocus(VARIANT* child) {
   if (!child) return E_POINTER;
-  ClearVariant(child);
+  EmptyVariant(child);
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
     if (!strip_->Focused()) return S_FALSE;
-    SetI4(child, layout.active >= 0 ? IdOf(children, Element::Tab, layout.active) : CHILDID_SELF);
+    SetI4(child, layout.active >= 0 ? IdOf(children, {RowPart::Tab, layout.active}) : CHILDID_SELF);
     return S_OK;
   });
 }
 
 HRESULT StripAccessible::get_accSelection(VARIANT* selection) {
   if (!selection) return E_POINTER;
-  ClearVariant(selection);
+  EmptyVariant(selection);
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
     if (layout.active < 0) return S_FALSE;
-    SetI4(selection, IdOf(children, Element::Tab, layout.active));
+    SetI4(selection, IdOf(children, {RowPart::Tab, layout.active}));
     return S_OK;
   });
 }
@@ -308,26 +267,28 @@ HRESULT StripAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
   if (!action) return E_POINTER;
   *action = nullptr;
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
-    const ChildRef ref = Resolve(children, child);
-    switch (ref.element) {
-      case Element::Tab: return Text(action, L"Switch");
-      case Element::RowClose:
-      case Element::ScrollLeft:
-      case Element::ScrollRight: return Text(action, L"Press");
-      case Element::Self: return DISP_E_MEMBERNOTFOUND;
-      case Element::None: break;
+    PartRef part;
+    if (!Resolve(children, child, part)) return E_INVALIDARG;
+    switch (part.part) {
+      case RowPart::Row: return DISP_E_MEMBERNOTFOUND;
+      case RowPart::Tab: return AllocBstr(L"Switch", action);
+      default: return AllocBstr(L"Press", action);
     }
-    return E_INVALIDARG;
   });
 }
 
+// Actions are carried out by the row's own window procedure once this call
+// has returned (see kAccessibleAction); the part goes with the message by
+// what it is, a tab by its page's serial number, so that a page opened or
+// closed meanwhile changes nothing. The row refuses them while it takes no
+// input, now and again when the message comes.
 HRESULT StripAccessible::accSelect(long flags, VARIANT child) {
-  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
-    const ChildRef ref = Resolve(children, child);
-    if (ref.element != Element::Tab) return E_INVALIDARG;
-    if (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) {
-      PostMessageW(strip_->Handle(), kAccessibleAction, static_cast<WPARAM>(IdOf(children, Element::Tab, ref.tab)), 0);
-    }
+  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+    PartRef part;
+    if (!Resolve(children, child, part) || part.part != RowPart::Tab) return E_INVALIDARG;
+    if (!(flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS))) return S_OK;
+    if (!PartEnabled(*strip_, layout, part)) return kRefused;
+    strip_->PostPartAction(part);
     return S_OK;
   });
 }
@@ -335,11 +296,9 @@ HRESULT StripAccessible::accSelect(long flags, VARIANT child) {
 HRESULT StripAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
   if (!left || !top || !width || !height) return E_POINTER;
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
-    const ChildRef ref = Resolve(children, child);
-    if (ref.element == Element::None) return E_INVALIDARG;
-    RECT client;
-    GetClientRect(strip_->Handle(), &client);
-    RECT r = RectOf(layout, ref, client);
+    PartRef part;
+    if (!Resolve(children, child, part)) return E_INVALIDARG;
+    RECT r = PartRect(*strip_, layout, part);
     MapWindowPoints(strip_->Handle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
     *left = r.left;
     *top = r.top;
@@ -351,7 +310,7 @@ HRESULT StripAccessible::accLocation(long* left, long* top, long* width, long* h
 
 HRESULT StripAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
   if (!end) return E_POINTER;
-  ClearVariant(end);
+  EmptyVariant(end);
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     const long count = children.Count();
     if (start.vt != VT_I4) return E_INVALIDARG;
@@ -374,7 +333,7 @@ HRESULT StripAccessible::accNavigate(long direction, VARIANT start, VARIANT* end
 
 HRESULT StripAccessible::accHitTest(long x, long y, VARIANT* child) {
   if (!child) return E_POINTER;
-  ClearVariant(child);
+  EmptyVariant(child);
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
     POINT p{x, y};
     ScreenToClient(strip_->Handle(), &p);
@@ -382,46 +341,32 @@ HRESULT StripAccessible::accHitTest(long x, long y, VARIANT* child) {
     GetClientRect(strip_->Handle(), &client);
     if (!PtInRect(&client, p)) return S_FALSE;
     const Hit hit = HitTest(strip_->Metrics(), layout, p);
-    long id = CHILDID_SELF;
+    PartRef part{RowPart::Row, -1};
     switch (hit.kind) {
       case HitKind::Tab:
-      case HitKind::ActiveClose: id = IdOf(children, Element::Tab, hit.index); break;
-      case HitKind::RowClose: id = IdOf(children, Element::RowClose); break;
-      case HitKind::ScrollLeft: id = IdOf(children, Element::ScrollLeft); break;
-      case HitKind::ScrollRight: id = IdOf(children, Element::ScrollRight); break;
+      case HitKind::ActiveClose: part = {RowPart::Tab, hit.index}; break;
+      case HitKind::RowClose: part = {RowPart::RowClose, -1}; break;
+      case HitKind::ScrollLeft: part = {RowPart::ScrollLeft, -1}; break;
+      case HitKind::ScrollRight: part = {RowPart::ScrollRight, -1}; break;
       case HitKind::None: break;
     }
-    SetI4(child, id);
+    SetI4(child, IdOf(children, part));
     return S_OK;
   });
 }
 
 HRESULT StripAccessible::accDoDefaultAction(VARIANT child) {
-  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
-    const ChildRef ref = Resolve(children, child);
-    if (ref.element == Element::None || ref.element == Element::Self)
-      return ref.element == Element::Self ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
-    PostMessageW(strip_->Handle(), kAccessibleAction, static_cast<WPARAM>(child.lVal), 0);
+  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+    PartRef part;
+    if (!Resolve(children, child, part)) return E_INVALIDARG;
+    if (part.part == RowPart::Row) return DISP_E_MEMBERNOTFOUND;
+    if (!PartEnabled(*strip_, layout, part)) return kRefused;
+    strip_->PostPartAction(part);
     return S_OK;
   });
 }
 
 HRESULT StripAccessible::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 HRESULT StripAccessible::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
-
-void PerformAccessibleAction(TTabStrip& strip, long child) {
-  const StripLayout layout = strip.Layout();
-  const Children children = ChildrenOf(strip, layout);
-  VARIANT id;
-  SetI4(&id, child);
-  const ChildRef ref = Resolve(children, id);
-  switch (ref.element) {
-    case Element::Tab: strip.Control().SetActivePageIndex(ref.tab); break;
-    case Element::RowClose: strip.Control().CloseActivePage(); break;
-    case Element::ScrollLeft: strip.ScrollTo(strip.FirstVisible() - 1); break;
-    case Element::ScrollRight: strip.ScrollTo(strip.FirstVisible() + 1); break;
-    default: break;
-  }
-}
 
 }  // namespace tabs

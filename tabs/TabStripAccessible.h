@@ -1,9 +1,11 @@
 #pragma once
 // What screen readers see of a tab strip (Microsoft Active Accessibility): a
 // page tab list whose children are the tabs (name = caption, selected = the
-// active one), followed by the strip's buttons. Actions asked for through
-// the accessibility interface are carried out later by the strip's own
-// window procedure, never inside the COM call.
+// active one), followed by the strip's buttons; the parts and what they say
+// are TabStripParts', which the UI Automation provider tells too. Actions
+// asked for through this interface are carried out later by the strip's own
+// window procedure, never inside the COM call (TTabStrip::PostPartAction),
+// and refused while the row takes no input.
 
 #include <windows.h>
 
@@ -13,11 +15,6 @@
 namespace tabs {
 
 class TTabStrip;
-
-// Posted to the strip to carry out an accessibility action; wParam is the child id.
-inline constexpr UINT kAccessibleAction = WM_APP + 0x51;
-
-void PerformAccessibleAction(TTabStrip& strip, long child);
 
 // COM objects are destroyed by Release, never through an interface pointer,
 // so the interface's lack of a virtual destructor is as intended.

@@ -83,6 +83,8 @@ StripLayout LayOutStrip(const StripMetrics& m, const StripState& s) {
   layout.scrolls = row.scrolls;
   layout.tabsArea = {0, 0, row.tabsRight, m.height};
   layout.firstVisible = std::clamp(s.firstVisible, 0, row.maxFirst);
+  layout.maxFirst = row.maxFirst;
+  layout.tabsWidth = std::accumulate(row.widths.begin(), row.widths.end(), 0);
   layout.active = s.active;
 
   const int count = static_cast<int>(row.widths.size());

@@ -56,6 +56,8 @@ struct StripLayout {
   RECT tabsArea{};
   int active = -1;
   int firstVisible = 0;
+  int maxFirst = 0;      // the last tab that can come first: scrolled as far as it goes
+  int tabsWidth = 0;     // all tabs side by side
   bool scrolls = false;  // the arrows are shown
   RECT scrollLeft{};
   RECT scrollRight{};

@@ -17,4 +17,25 @@ class OutOfMemory {
   bool wasOut_;
 };
 
+// What a call answered while no memory was left, or that it threw instead.
+struct AnswerWithoutMemory {
+  long result = 0;
+  bool threw = false;
+};
+
+// Makes one call with no memory left. The memory is back before this returns,
+// so that the test can say what it found.
+template <class Call>
+AnswerWithoutMemory CallWithoutMemory(Call&& call) {
+  AnswerWithoutMemory answer;
+  const OutOfMemory out;
+  try {
+    answer.result = call();
+  } catch (...) {
+    // What the caller checks: nothing may come out of the call.
+    answer.threw = true;
+  }
+  return answer;
+}
+
 }  // namespace testing_support

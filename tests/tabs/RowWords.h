@@ -22,6 +22,10 @@ struct RowWords {
   const wchar_t* closeNone;
   const wchar_t* scrollLeft;  // the arrows' names, and their tips
   const wchar_t* scrollRight;
+  // What kind of thing the row and its parts are (UI Automation's localized control types).
+  const wchar_t* typeTab;
+  const wchar_t* typeTabItem;
+  const wchar_t* typeButton;
 
   std::wstring CloseName(int active, const std::vector<std::wstring>& captions) const {
     return active < 0 ? closeNone : closeBefore + captions[static_cast<size_t>(active)] + closeAfter;
@@ -33,9 +37,9 @@ struct RowWords {
 };
 inline const RowWords kRowWords[] = {
     {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Pages", L"Close ", L"", L"Close page", L"Scroll tabs left",
-     L"Scroll tabs right"},
+     L"Scroll tabs right", L"tab", L"tab item", L"button"},
     {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), L"页面", L"关闭“", L"”", L"关闭页面", L"向左滚动标签",
-     L"向右滚动标签"},
+     L"向右滚动标签", L"选项卡", L"选项卡项目", L"按钮"},
 };
 
 // The words for the user interface language this run has (ctest sets it

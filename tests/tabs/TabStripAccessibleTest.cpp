@@ -1,6 +1,7 @@
-// What screen readers see of the tab row: the tabs and the active one, the
-// row's buttons named in the user's language, and an error code, never an
-// exception, when memory runs out.
+// What screen readers see of the tab row through MSAA: the tabs and the
+// active one, the row's buttons named in the user's language, nothing that
+// reaches behind a modal dialog, and an error code, never an exception, when
+// memory runs out.
 
 #include <windows.h>
 
@@ -19,8 +20,6 @@ namespace {
 
 using testing_support::Pump;
 
-using TabStripAccessible = WithHostForm;
-
 VARIANT ChildId(long id) {
   VARIANT child;
   VariantInit(&child);
@@ -29,37 +28,61 @@ VARIANT ChildId(long id) {
   return child;
 }
 
+class TabStripAccessible : public WithHostForm {
+ protected:
+  void SetUp() override {
+    WithHostForm::SetUp();
+    ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&accessible)),
+              S_OK);
+    ASSERT_NE(accessible, nullptr);
+  }
+  void TearDown() override {
+    if (accessible) accessible->Release();
+    accessible = nullptr;
+    WithHostForm::TearDown();
+  }
+
+  // A number the object answers for a child; fails the test on an error.
+  long Number(HRESULT (IAccessible::*get)(VARIANT, VARIANT*), long id) {
+    VARIANT answer;
+    VariantInit(&answer);
+    EXPECT_EQ((accessible->*get)(ChildId(id), &answer), S_OK) << "child " << id;
+    EXPECT_EQ(answer.vt, VT_I4) << "child " << id;
+    const long value = answer.vt == VT_I4 ? answer.lVal : -1;
+    VariantClear(&answer);
+    return value;
+  }
+  long State(long id) { return Number(&IAccessible::get_accState, id); }
+  long Role(long id) { return Number(&IAccessible::get_accRole, id); }
+  std::wstring Name(long id) {
+    BSTR name = nullptr;
+    EXPECT_EQ(accessible->get_accName(ChildId(id), &name), S_OK) << "child " << id;
+    std::wstring text(name ? name : L"");
+    SysFreeString(name);
+    return text;
+  }
+
+  IAccessible* accessible = nullptr;
+};
+
 TEST_F(TabStripAccessible, ScreenReadersSeeTheTabsAndTheActiveOne) {
   form->Pages->SetActivePageIndex(1);
-  IAccessible* accessible = nullptr;
-  ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                       reinterpret_cast<void**>(&accessible)),
-            S_OK);
   long count = 0;
-  accessible->get_accChildCount(&count);
+  ASSERT_EQ(accessible->get_accChildCount(&count), S_OK);
   EXPECT_EQ(count, 4) << "three tabs and the row's close button";
-  const VARIANT self = ChildId(CHILDID_SELF);
-  VARIANT role;
-  accessible->get_accRole(self, &role);
-  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETABLIST);
+  EXPECT_EQ(Role(CHILDID_SELF), ROLE_SYSTEM_PAGETABLIST);
   const wchar_t* names[] = {L"Zero", L"One", L"Two"};
   for (long id = 1; id <= 3; ++id) {
-    const VARIANT child = ChildId(id);
-    BSTR name = nullptr;
-    ASSERT_EQ(accessible->get_accName(child, &name), S_OK);
-    EXPECT_STREQ(name, names[id - 1]);
-    SysFreeString(name);
-    VARIANT state;
-    accessible->get_accState(child, &state);
-    EXPECT_EQ((state.lVal & STATE_SYSTEM_SELECTED) != 0, id == 2) << "tab " << id;
-    accessible->get_accRole(child, &role);
-    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETAB);
+    EXPECT_EQ(Name(id), names[id - 1]);
+    EXPECT_EQ((State(id) & STATE_SYSTEM_SELECTED) != 0, id == 2) << "tab " << id;
+    EXPECT_EQ(State(id) & STATE_SYSTEM_UNAVAILABLE, 0) << "tab " << id;
+    EXPECT_EQ(Role(id), ROLE_SYSTEM_PAGETAB);
   }
   // Its default action switches pages, carried out by the strip's own loop.
   EXPECT_EQ(accessible->accDoDefaultAction(ChildId(3)), S_OK);
   Pump();
   EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
-  accessible->Release();
 }
 
 // The row itself and its buttons are named in the user's language, the
@@ -70,10 +93,6 @@ TEST_F(TabStripAccessible, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguag
   AddPages(20);
   ASSERT_TRUE(Layout().scrolls);
   const long tabs = form->Pages->PageCount();
-  IAccessible* accessible = nullptr;
-  ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                       reinterpret_cast<void**>(&accessible)),
-            S_OK);
   const struct {
     int active;
     long id;
@@ -86,22 +105,61 @@ TEST_F(TabStripAccessible, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguag
                {0, tabs + 3, words->scrollRight}};
   for (const auto& c : cases) {
     form->Pages->SetActivePageIndex(c.active);
-    BSTR name = nullptr;
-    ASSERT_EQ(accessible->get_accName(ChildId(c.id), &name), S_OK) << c.id;
-    EXPECT_EQ(std::wstring(name ? name : L""), c.name) << "child " << c.id << ", page " << c.active << " active";
-    SysFreeString(name);
+    EXPECT_EQ(Name(c.id), c.name) << "child " << c.id << ", page " << c.active << " active";
   }
-  accessible->Release();
+}
+
+// While a modal dialog disables the window behind it, the row says it
+// cannot be used, and every action asked of it is refused: at once, or when
+// it comes to be carried out if the dialog came up meanwhile.
+TEST_F(TabStripAccessible, NothingReachesBehindAModalDialog) {
+  form->Pages->SetActivePageIndex(1);
+  const long rowClose = form->Pages->PageCount() + 1;
+  EnableWindow(form->Handle(), FALSE);
+  for (const long id : {long{CHILDID_SELF}, 1L, 2L, 3L, rowClose}) {
+    EXPECT_NE(State(id) & STATE_SYSTEM_UNAVAILABLE, 0) << "child " << id;
+  }
+  const struct {
+    const char* what;
+    std::function<HRESULT()> call;
+  } actions[] = {
+      {"accSelect", [&] { return accessible->accSelect(SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS, ChildId(3)); }},
+      {"accDoDefaultAction on a tab", [&] { return accessible->accDoDefaultAction(ChildId(1)); }},
+      {"accDoDefaultAction on the close button", [&] { return accessible->accDoDefaultAction(ChildId(rowClose)); }},
+  };
+  for (const auto& action : actions) {
+    EXPECT_EQ(action.call(), E_ACCESSDENIED) << action.what;
+  }
+  Pump();
+  EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"One", L"Two"}));
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
+
+  // Asked before the dialog came up, carried out after: refused then.
+  EnableWindow(form->Handle(), TRUE);
+  ASSERT_EQ(accessible->accDoDefaultAction(ChildId(rowClose)), S_OK);
+  ASSERT_EQ(accessible->accDoDefaultAction(ChildId(3)), S_OK);
+  EnableWindow(form->Handle(), FALSE);
+  Pump();
+  EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"One", L"Two"}));
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
+  EXPECT_EQ(form->closeQueries, 0) << "OnClose was not even asked";
+  EnableWindow(form->Handle(), TRUE);
+}
+
+// An action asked for a tab goes to that tab's page, even if pages before it
+// went in the meantime.
+TEST_F(TabStripAccessible, AnActionFollowsItsTabWhenPagesGoBeforeItIsCarriedOut) {
+  ASSERT_EQ(accessible->accDoDefaultAction(ChildId(3)), S_OK);
+  form->Pages->SetActivePageIndex(1);
+  ASSERT_TRUE(form->Pages->CloseActivePage());
+  Pump();
+  EXPECT_EQ(form->Pages->ActivePage(), form->Page2);
 }
 
 // A screen reader's call must not end in a C++ exception thrown into its
 // caller. Measuring the tabs allocates: with no memory left, every method
 // that looks at the tabs answers with an error code instead.
 TEST_F(TabStripAccessible, ScreenReadersGetAnErrorCodeWhenMemoryRunsOut) {
-  IAccessible* accessible = nullptr;
-  ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                       reinterpret_cast<void**>(&accessible)),
-            S_OK);
   const VARIANT self = ChildId(CHILDID_SELF);
   const VARIANT first = ChildId(1);
   long number = 0;
@@ -127,20 +185,10 @@ TEST_F(TabStripAccessible, ScreenReadersGetAnErrorCodeWhenMemoryRunsOut) {
       {"accDoDefaultAction", [&] { return accessible->accDoDefaultAction(first); }},
   };
   for (const auto& c : calls) {
-    HRESULT result = S_OK;
-    bool threw = false;
-    {
-      testing_support::OutOfMemory out;
-      try {
-        result = c.call();
-      } catch (...) {
-        threw = true;
-      }
-    }
-    EXPECT_FALSE(threw) << c.method;
-    EXPECT_EQ(result, E_OUTOFMEMORY) << c.method;
+    const testing_support::AnswerWithoutMemory result = testing_support::CallWithoutMemory(c.call);
+    EXPECT_FALSE(result.threw) << c.method;
+    EXPECT_EQ(result.result, E_OUTOFMEMORY) << c.method;
   }
-  accessible->Release();
   Pump();
   EXPECT_EQ(form->Pages->ActivePageIndex(), 0) << "nothing was asked of the strip";
 }

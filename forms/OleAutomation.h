@@ -1,0 +1,38 @@
+#pragma once
+// The few pieces of OLE Automation (oleaut32) that the objects handed to
+// screen readers answer with: strings the caller frees with SysFreeString,
+// arrays it frees with SafeArrayDestroy, and VARIANTs holding either. The
+// DLL is loaded the first time one is made (see SystemLibrary.h), not with
+// the program.
+
+#include <windows.h>
+
+#include <oaidl.h>
+
+#include <string_view>
+
+namespace forms {
+
+// A BSTR copy of `text` in *out; E_OUTOFMEMORY (and null) when none could be made.
+HRESULT AllocBstr(std::wstring_view text, BSTR* out) noexcept;
+
+// A one-dimensional array of `count` elements of `type`, from index 0; null
+// when it cannot be made.
+SAFEARRAY* NewSafeArray(VARTYPE type, ULONG count) noexcept;
+// Puts one element into such an array: for VT_I4 a pointer to the LONG, for
+// VT_UNKNOWN the interface itself (which the array then holds a reference to).
+HRESULT PutSafeArrayElement(SAFEARRAY* array, LONG index, void* element) noexcept;
+void DestroySafeArray(SAFEARRAY* array) noexcept;
+
+// VARIANTs as answers: the variant is set whole, whatever it held (it is
+// the caller's empty out-parameter).
+void SetEmpty(VARIANT* variant) noexcept;
+void SetInt(VARIANT* variant, long value) noexcept;
+void SetBool(VARIANT* variant, bool value) noexcept;
+void SetDouble(VARIANT* variant, double value) noexcept;
+// A string in a VARIANT; E_OUTOFMEMORY when it cannot be made (the variant is empty then).
+HRESULT SetText(VARIANT* variant, std::wstring_view text) noexcept;
+// Frees what a VARIANT holds (VariantClear), leaving it empty.
+void ClearVariant(VARIANT* variant) noexcept;
+
+}  // namespace forms

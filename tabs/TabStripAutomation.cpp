@@ -1,0 +1,481 @@
+#include "TabStripAutomation.h"
+
+#include <cmath>
+#include <new>
+
+#include "PageControl.h"
+#include "TabSheet.h"
+#include "TabStrings.h"
+#include "TabStrip.h"
+#include "TabStripAutomationAnswer.h"
+#include "UiaCore.h"
+#include "forms/OleAutomation.h"
+
+namespace tabs {
+
+using namespace forms;
+
+namespace {
+
+// The index of the page with a serial number, or -1 when it has gone.
+int IndexOfSerial(const TRzPageControl& control, unsigned serial) noexcept {
+  for (int i = 0; i < control.PageCount(); ++i) {
+    if (control.Pages(i)->Serial() == serial) return i;
+  }
+  return -1;
+}
+
+// The slot of a button's element in the row's table.
+size_t ButtonSlot(RowPart part) noexcept { return static_cast<size_t>(part); }
+
+CONTROLTYPEID ControlTypeOf(RowPart part) noexcept {
+  switch (part) {
+    case RowPart::Row: return uia::kTabControlTypeId;
+    case RowPart::Tab: return uia::kTabItemControlTypeId;
+    default: return uia::kButtonControlTypeId;
+  }
+}
+
+TabText TypeWordOf(RowPart part) noexcept {
+  switch (part) {
+    case RowPart::Row: return TabText::TypeTab;
+    case RowPart::Tab: return TabText::TypeTabItem;
+    default: return TabText::TypeButton;
+  }
+}
+
+// The class names clients see: the row's window class, and names of the
+// same family for the parts that have no window.
+const wchar_t* ClassNameOf(RowPart part) noexcept {
+  switch (part) {
+    case RowPart::Row: return L"tabs.TabStrip";
+    case RowPart::Tab: return L"tabs.TabItem";
+    default: return L"tabs.TabRowButton";
+  }
+}
+
+// An id that automation scripts can find a part by, the same from run to
+// run: the row by its page control's name, a tab by its page's name or else
+// by the name of the window docked in it (a page made in code has none of
+// its own), the buttons by what they are.
+std::wstring AutomationIdOf(const TTabStrip& strip, PartRef part, unsigned serial) {
+  switch (part.part) {
+    case RowPart::Row: return strip.Control().Name().empty() ? L"TabRow" : strip.Control().Name();
+    case RowPart::Tab: {
+      const TRzTabSheet& page = *strip.Control().Pages(part.tab);
+      if (!page.Name().empty()) return page.Name();
+      if (page.ControlCount() == 1 && !page.Controls(0)->Name().empty()) return page.Controls(0)->Name();
+      return L"Page" + std::to_wstring(serial);
+    }
+    case RowPart::ActiveClose: return L"ActiveTabCloseButton";
+    case RowPart::RowClose: return L"CloseButton";
+    case RowPart::ScrollLeft: return L"ScrollLeftButton";
+    case RowPart::ScrollRight: return L"ScrollRightButton";
+  }
+  return {};
+}
+
+bool IsButton(RowPart part) noexcept { return part != RowPart::Row && part != RowPart::Tab; }
+
+// The row itself and its tabs take the keyboard focus; the buttons do not.
+bool Focusable(RowPart part) noexcept { return !IsButton(part); }
+
+// The element with the keyboard focus: the active tab while the row has the
+// focus, or the row itself when no tab is active.
+bool HasFocus(const TTabStrip& strip, const StripLayout& layout, PartRef part) noexcept {
+  if (!strip.Focused()) return false;
+  if (part.part == RowPart::Tab) return part.tab == layout.active;
+  return part.part == RowPart::Row && layout.active < 0;
+}
+
+}  // namespace
+
+// --- life ---------------------------------------------------------------------------------
+
+StripAutomation::StripAutomation(TTabStrip* strip, HWND window, StripAutomation* root, Identity identity)
+    : strip_(strip), window_(window), root_(root), identity_(identity) {
+  if (root_) root_->AddRef();
+}
+
+StripAutomation::~StripAutomation() {
+  if (root_) root_->Release();
+}
+
+StripAutomation* StripAutomation::ForRow(TTabStrip& strip) {
+  return new StripAutomation(&strip, strip.Handle(), nullptr, Identity{});
+}
+
+LRESULT StripAutomation::ResultFor(WPARAM wParam, LPARAM lParam) {
+  return uia::ReturnRawElementProvider(window_, wParam, lParam, this);
+}
+
+void StripAutomation::Disconnect() noexcept {
+  if (!strip_) return;
+  strip_ = nullptr;
+  for (StripAutomation*& button : buttons_) {
+    if (!button) continue;
+    uia::DisconnectProvider(button);
+    button->Release();
+    button = nullptr;
+  }
+  for (auto& [serial, tab] : tabs_) {
+    uia::DisconnectProvider(tab);
+    tab->Release();
+  }
+  tabs_.clear();
+  uia::DisconnectProvider(this);
+  // The window's provider is gone: UI Automation lets go of what it kept for it.
+  uia::ReturnRawElementProvider(window_, 0, 0, nullptr);
+}
+
+HRESULT StripAutomation::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  const RowPart part = identity_.part;
+  if (riid == __uuidof(IUnknown) || riid == __uuidof(IRawElementProviderSimple)) {
+    *object = static_cast<IRawElementProviderSimple*>(this);
+  } else if (riid == __uuidof(IRawElementProviderFragment)) {
+    *object = static_cast<IRawElementProviderFragment*>(this);
+  } else if (IsRow() && riid == __uuidof(IRawElementProviderFragmentRoot)) {
+    *object = static_cast<IRawElementProviderFragmentRoot*>(this);
+  } else if (IsRow() && riid == __uuidof(uia::ISelectionProvider)) {
+    *object = static_cast<uia::ISelectionProvider*>(this);
+  } else if (IsRow() && riid == __uuidof(uia::IScrollProvider)) {
+    *object = static_cast<uia::IScrollProvider*>(this);
+  } else if (part == RowPart::Tab && riid == __uuidof(uia::ISelectionItemProvider)) {
+    *object = static_cast<uia::ISelectionItemProvider*>(this);
+  } else if (part == RowPart::Tab && riid == __uuidof(uia::IScrollItemProvider)) {
+    *object = static_cast<uia::IScrollItemProvider*>(this);
+  } else if (IsButton(part) && riid == __uuidof(uia::IInvokeProvider)) {
+    *object = static_cast<uia::IInvokeProvider*>(this);
+  } else {
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+ULONG StripAutomation::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+
+ULONG StripAutomation::Release() {
+  const LONG left = InterlockedDecrement(&references_);
+  if (left == 0) delete this;
+  return static_cast<ULONG>(left);
+}
+
+// --- answering ----------------------------------------------------------------------------
+
+bool StripAutomation::Resolve(const TTabStrip& strip, const StripLayout& layout, PartRef& part) const noexcept {
+  if (identity_.part == RowPart::Tab) {
+    const int index = IndexOfSerial(strip.Control(), identity_.serial);
+    part = {RowPart::Tab, index};
+    return index >= 0;
+  }
+  part = {identity_.part, -1};
+  return PartShown(strip, layout, part);
+}
+
+StripAutomation* StripAutomation::ElementOf(const TTabStrip& strip, PartRef part) {
+  StripAutomation* element = nullptr;
+  if (part.part == RowPart::Row) {
+    element = this;
+  } else if (part.part == RowPart::Tab) {
+    const unsigned serial = strip.Control().Pages(part.tab)->Serial();
+    auto found = tabs_.find(serial);
+    if (found == tabs_.end()) {
+      found = tabs_.emplace(serial, nullptr).first;
+      found->second = new StripAutomation(nullptr, window_, this, Identity{RowPart::Tab, serial});
+    }
+    element = found->second;
+  } else {
+    StripAutomation*& slot = buttons_[ButtonSlot(part.part)];
+    if (!slot) slot = new StripAutomation(nullptr, window_, this, Identity{part.part, 0});
+    element = slot;
+  }
+  element->AddRef();
+  return element;
+}
+
+int StripAutomation::RuntimeIdOf(Identity identity, int (&id)[3]) noexcept {
+  // Tabs and buttons apart: a tab by its page's serial number, a button by what it is.
+  id[0] = uia::kAppendRuntimeId;
+  id[1] = identity.part == RowPart::Tab ? 1 : 2;
+  id[2] = identity.part == RowPart::Tab ? static_cast<int>(identity.serial) : static_cast<int>(identity.part);
+  return 3;
+}
+
+// --- IRawElementProviderSimple ------------------------------------------------------------
+
+HRESULT StripAutomation::get_ProviderOptions(ProviderOptions* options) {
+  if (!options) return E_POINTER;
+  // Calls come to this object on any thread; it takes them to the window's
+  // thread itself (see the header).
+  *options = ProviderOptions_ServerSideProvider;
+  return S_OK;
+}
+
+HRESULT StripAutomation::GetPatternProvider(PATTERNID pattern, IUnknown** provider) {
+  if (!provider) return E_POINTER;
+  *provider = nullptr;
+  const RowPart part = identity_.part;
+  const bool supported =
+      (IsRow() && (pattern == UIA_SelectionPatternId || pattern == UIA_ScrollPatternId)) ||
+      (part == RowPart::Tab && (pattern == UIA_SelectionItemPatternId || pattern == UIA_ScrollItemPatternId)) ||
+      (IsButton(part) && pattern == UIA_InvokePatternId);
+  if (!supported) return S_OK;
+  *provider = static_cast<IRawElementProviderSimple*>(this);
+  AddRef();
+  return S_OK;
+}
+
+HRESULT StripAutomation::GetPropertyValue(PROPERTYID property, VARIANT* value) {
+  if (!value) return E_POINTER;
+  SetEmpty(value);
+  return Answer([&](const TTabStrip& strip, const StripLayout& layout, PartRef part) {
+    return PropertyOf(strip, layout, part, property, value);
+  });
+}
+
+HRESULT StripAutomation::PropertyOf(const TTabStrip& strip, const StripLayout& layout, PartRef part,
+                                    PROPERTYID property, VARIANT* value) {
+  switch (property) {
+    case UIA_ControlTypePropertyId: SetInt(value, ControlTypeOf(part.part)); return S_OK;
+    case UIA_LocalizedControlTypePropertyId: return SetText(value, TabTextFor(TypeWordOf(part.part)));
+    case UIA_NamePropertyId: return SetText(value, PartName(strip, part));
+    case UIA_AutomationIdPropertyId: return SetText(value, AutomationIdOf(strip, part, identity_.serial));
+    case UIA_ClassNamePropertyId: return SetText(value, ClassNameOf(part.part));
+    case UIA_FrameworkIdPropertyId: return SetText(value, L"Win32");
+    case UIA_HelpTextPropertyId: {
+      const std::wstring help = PartHelp(strip, part);
+      return help.empty() ? S_OK : SetText(value, help);
+    }
+    case UIA_AcceleratorKeyPropertyId: {
+      const wchar_t* key = PartShortcut(part);
+      return *key ? SetText(value, key) : S_OK;
+    }
+    case UIA_IsEnabledPropertyId: SetBool(value, PartEnabled(strip, layout, part)); return S_OK;
+    case UIA_IsOffscreenPropertyId:
+      SetBool(value, !IsWindowVisible(window_) || PartScrolledAway(layout, part));
+      return S_OK;
+    case UIA_IsKeyboardFocusablePropertyId: SetBool(value, Focusable(part.part)); return S_OK;
+    case UIA_HasKeyboardFocusPropertyId: SetBool(value, HasFocus(strip, layout, part)); return S_OK;
+    case UIA_SelectionItemIsSelectedPropertyId:
+      if (part.part == RowPart::Tab) SetBool(value, part.tab == layout.active);
+      return S_OK;
+    case UIA_PositionInSetPropertyId:
+      if (part.part == RowPart::Tab) SetInt(value, part.tab + 1);
+      return S_OK;
+    case UIA_SizeOfSetPropertyId:
+      if (part.part == RowPart::Tab) SetInt(value, strip.Control().PageCount());
+      return S_OK;
+    default: return S_OK;  // empty: UI Automation asks the window's own provider, or uses its default
+  }
+}
+
+HRESULT StripAutomation::get_HostRawElementProvider(IRawElementProviderSimple** host) {
+  if (!host) return E_POINTER;
+  *host = nullptr;
+  if (!IsRow()) return S_OK;
+  return Answer(
+      [&](const TTabStrip&, const StripLayout&, PartRef) { return uia::HostProviderFromHwnd(window_, host); });
+}
+
+// --- IRawElementProviderFragment ------------------------------------------------------------
+
+bool StripAutomation::Navigate(const TTabStrip& strip, const StripLayout& layout, PartRef from,
+                               NavigateDirection direction, PartRef& to) const noexcept {
+  const int tabs = strip.Control().PageCount();
+  const RowButtons buttons = ButtonsOf(layout);
+  // The row's children in order: the tabs, then its buttons; -1 and
+  // `children` are beyond either end.
+  const int children = tabs + buttons.count;
+  const auto child = [&](int position) -> PartRef {
+    if (position < tabs) return {RowPart::Tab, position};
+    return {buttons.parts[position - tabs], -1};
+  };
+  const auto position = [&](PartRef part) {
+    if (part.part == RowPart::Tab) return part.tab;
+    for (int i = 0; i < buttons.count; ++i) {
+      if (buttons.parts[i] == part.part) return tabs + i;
+    }
+    return -1;
+  };
+  const bool activeTabHasClose = from.part == RowPart::Tab && from.tab == layout.active && layout.hasActiveClose;
+  switch (direction) {
+    case NavigateDirection_Parent:
+      if (from.part == RowPart::Row) return false;  // the window's own provider answers
+      to = from.part == RowPart::ActiveClose ? PartRef{RowPart::Tab, layout.active} : PartRef{RowPart::Row, -1};
+      return true;
+    case NavigateDirection_FirstChild:
+    case NavigateDirection_LastChild:
+      if (from.part == RowPart::Row && children > 0) {
+        to = child(direction == NavigateDirection_FirstChild ? 0 : children - 1);
+        return true;
+      }
+      if (activeTabHasClose) {
+        to = {RowPart::ActiveClose, -1};
+        return true;
+      }
+      return false;
+    case NavigateDirection_NextSibling:
+    case NavigateDirection_PreviousSibling: {
+      if (from.part == RowPart::Row || from.part == RowPart::ActiveClose) return false;
+      const int next = position(from) + (direction == NavigateDirection_NextSibling ? 1 : -1);
+      if (next < 0 || next >= children) return false;
+      to = child(next);
+      return true;
+    }
+  }
+  return false;
+}
+
+HRESULT StripAutomation::Navigate(NavigateDirection direction, IRawElementProviderFragment** element) {
+  if (!element) return E_POINTER;
+  *element = nullptr;
+  return Answer([&](const TTabStrip& strip, const StripLayout& layout, PartRef part) {
+    PartRef to;
+    if (!Navigate(strip, layout, part, direction, to)) return S_OK;
+    return HandOut(strip, to, element);
+  });
+}
+
+HRESULT StripAutomation::GetRuntimeId(SAFEARRAY** id) {
+  if (!id) return E_POINTER;
+  *id = nullptr;
+  // The row is its window's element: UI Automation makes its id from the window.
+  if (IsRow()) return S_OK;
+  int parts[3];
+  const int count = RuntimeIdOf(identity_, parts);
+  SAFEARRAY* array = NewSafeArray(VT_I4, static_cast<ULONG>(count));
+  if (!array) return E_OUTOFMEMORY;
+  for (LONG i = 0; i < count; ++i) {
+    LONG value = parts[i];
+    if (FAILED(PutSafeArrayElement(array, i, &value))) {
+      DestroySafeArray(array);
+      return E_OUTOFMEMORY;
+    }
+  }
+  *id = array;
+  return S_OK;
+}
+
+HRESULT StripAutomation::get_BoundingRectangle(UiaRect* rect) {
+  if (!rect) return E_POINTER;
+  *rect = {};
+  return Answer([&](const TTabStrip& strip, const StripLayout& layout, PartRef part) {
+    // In screen pixels: the program is aware of the density, so these are the screen's own.
+    RECT r = PartRect(strip, layout, part);
+    if (IsRectEmpty(&r)) return S_OK;
+    MapWindowPoints(window_, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    *rect = {static_cast<double>(r.left), static_cast<double>(r.top), static_cast<double>(r.right - r.left),
+             static_cast<double>(r.bottom - r.top)};
+    return S_OK;
+  });
+}
+
+HRESULT StripAutomation::GetEmbeddedFragmentRoots(SAFEARRAY** roots) {
+  if (!roots) return E_POINTER;
+  *roots = nullptr;
+  return S_OK;
+}
+
+HRESULT StripAutomation::get_FragmentRoot(IRawElementProviderFragmentRoot** root) {
+  if (!root) return E_POINTER;
+  *root = nullptr;
+  return Answer([&](const TTabStrip& strip, const StripLayout&, PartRef) {
+    return HandOut(strip, {RowPart::Row, -1}, root);
+  });
+}
+
+// --- IRawElementProviderFragmentRoot ----------------------------------------------------------
+
+HRESULT StripAutomation::ElementProviderFromPoint(double x, double y, IRawElementProviderFragment** element) {
+  if (!element) return E_POINTER;
+  *element = nullptr;
+  return Answer([&](const TTabStrip& strip, const StripLayout& layout, PartRef) {
+    POINT point{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
+    ScreenToClient(window_, &point);
+    RECT client{0, 0, strip.Width(), strip.Height()};
+    if (!PtInRect(&client, point)) return S_OK;
+    const Hit hit = HitTest(strip.Metrics(), layout, point);
+    PartRef part{RowPart::Row, -1};
+    switch (hit.kind) {
+      case HitKind::Tab: part = {RowPart::Tab, hit.index}; break;
+      case HitKind::ActiveClose: part = {RowPart::ActiveClose, -1}; break;
+      case HitKind::RowClose: part = {RowPart::RowClose, -1}; break;
+      case HitKind::ScrollLeft: part = {RowPart::ScrollLeft, -1}; break;
+      case HitKind::ScrollRight: part = {RowPart::ScrollRight, -1}; break;
+      case HitKind::None: break;
+    }
+    return HandOut(strip, part, element);
+  });
+}
+
+HRESULT StripAutomation::GetFocus(IRawElementProviderFragment** element) {
+  if (!element) return E_POINTER;
+  *element = nullptr;
+  return Answer([&](const TTabStrip& strip, const StripLayout& layout, PartRef) {
+    // Null when the focus is elsewhere, or on the row itself.
+    if (!strip.Focused() || layout.active < 0) return S_OK;
+    return HandOut(strip, {RowPart::Tab, layout.active}, element);
+  });
+}
+
+// --- events -------------------------------------------------------------------------------------
+
+void StripAutomation::Raise(PartRef part, EVENTID event) {
+  if (!strip_ || !uia::ClientsAreListening()) return;
+  StripAutomation* element = ElementOf(*strip_, part);
+  uia::RaiseAutomationEvent(element, event);
+  element->Release();
+}
+
+void StripAutomation::TabAdded(int index) {
+  if (!strip_ || !uia::ClientsAreListening()) return;
+  StripAutomation* element = ElementOf(*strip_, {RowPart::Tab, index});
+  int id[3];
+  uia::RaiseStructureChangedEvent(element, uia::StructureChangeType_ChildAdded, id,
+                                  RuntimeIdOf(element->identity_, id));
+  element->Release();
+}
+
+void StripAutomation::TabRemoved(unsigned serial) {
+  if (!strip_) return;
+  if (const auto found = tabs_.find(serial); found != tabs_.end()) {
+    StripAutomation* element = found->second;
+    tabs_.erase(found);
+    uia::DisconnectProvider(element);
+    element->Release();
+  }
+  if (!uia::ClientsAreListening()) return;
+  int id[3];
+  uia::RaiseStructureChangedEvent(this, uia::StructureChangeType_ChildRemoved, id,
+                                  RuntimeIdOf(Identity{RowPart::Tab, serial}, id));
+}
+
+void StripAutomation::TabRenamed(int index) {
+  if (!strip_ || !uia::ClientsAreListening()) return;
+  VARIANT before;
+  VARIANT after;
+  SetEmpty(&before);
+  if (FAILED(SetText(&after, strip_->Control().Pages(index)->Caption()))) return;
+  StripAutomation* element = ElementOf(*strip_, {RowPart::Tab, index});
+  uia::RaisePropertyChangedEvent(element, UIA_NamePropertyId, before, after);
+  element->Release();
+  ClearVariant(&after);
+}
+
+void StripAutomation::TabSelected(int index) {
+  Raise({RowPart::Tab, index}, uia::kSelectionItemElementSelectedEventId);
+  if (strip_ && strip_->Focused()) Raise({RowPart::Tab, index}, uia::kAutomationFocusChangedEventId);
+}
+
+void StripAutomation::FocusMoved() {
+  if (!strip_) return;
+  const int active = strip_->Control().ActivePageIndex();
+  Raise(active >= 0 ? PartRef{RowPart::Tab, active} : PartRef{RowPart::Row, -1}, uia::kAutomationFocusChangedEventId);
+}
+
+void StripAutomation::ButtonInvoked(RowPart part) { Raise({part, -1}, uia::kInvokeInvokedEventId); }
+
+}  // namespace tabs
