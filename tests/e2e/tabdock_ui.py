@@ -12,6 +12,7 @@ from winapp import ROOT, Inspector, Window, descendants, walk_acc
 
 WS_CHILD = 0x40000000
 WS_CAPTION = 0x00C00000
+STATE_UNAVAILABLE = 0x1
 STATE_SELECTED = 0x2
 STATE_OFFSCREEN = 0x10000
 ROLE_PAGETAB = 37
@@ -53,6 +54,12 @@ def tabs(insp: Inspector, main: Window) -> list[dict[str, Any]]:
     return [{"name": node["name"], "selected": bool(node["state"] & STATE_SELECTED),
              "shown": not node["state"] & STATE_OFFSCREEN, "location": node["location"]}
             for node in walk_acc(root) if node.get("role") == ROLE_PAGETAB]
+
+
+def row_unavailable(insp: Inspector, main: Window) -> list[bool]:
+    """For the row and each of its children, whether it says it cannot be used."""
+    root = insp.acc(strip_of(main)["hwnd"])
+    return [bool(node["state"] & STATE_UNAVAILABLE) for node in walk_acc(root)]
 
 
 def tab_names(insp: Inspector, main: Window) -> list[str]:

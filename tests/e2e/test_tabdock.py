@@ -13,11 +13,10 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, close_button, close_tip,  # noqa: E402
-                        count_red, docked_windows, ink_width, rgb_pixels, strip_button, strip_of, tab_names,
-                        tabdock_bits,
-                        tabdock_exe, tabs)
-from winapp import (App, Inspector, X, artifacts_dir, center, descendants, dpi, find_child, find_top,  # noqa: E402
-                    inspector_exe, requires, wait_until)
+                        count_red, docked_windows, ink_width, rgb_pixels, row_unavailable, strip_button, strip_of,
+                        tab_names, tabdock_bits, tabdock_exe, tabs)
+from winapp import (App, Inspector, InspectorError, X, artifacts_dir, center, descendants, dpi,  # noqa: E402
+                    find_child, find_top, inspector_exe, requires, wait_until)
 
 
 class RunningTabdock(unittest.TestCase):
@@ -215,6 +214,8 @@ class InputDialog(RunningTabdock):
             dialog = wait_until(self.dialog, what="the input dialog")
             self.assertEqual(dialog["owner"], self.main()["hwnd"], "the dialog belongs to the main window")
             self.assertFalse(self.main()["enabled"], "the main window is disabled while the dialog runs")
+            # Screen readers hear that the row behind the dialog cannot be used.
+            self.assertTrue(all(row_unavailable(self.insp, self.main())), "the row reads as unavailable")
             entry = find_child(dialog, cls="Edit")
             wait_until(lambda: self.insp.focus()["focus"] == entry["hwnd"], what="the focus in the dialog's field")
             for key in keys:
@@ -251,6 +252,91 @@ class InputDialog(RunningTabdock):
         ask(press("确定"), "")
         wait_until(lambda: field_text() == "", what="the confirmed empty text")
         self.assertEqual(self.insp.focus()["focus"], edit_button["hwnd"], "the focus is back on the button")
+
+
+# UI Automation's ids, as clients read them.
+TAB, TAB_ITEM, BUTTON = 50018, 50019, 50000
+ELEMENT_SELECTED, INVOKED = 20012, 20009
+
+
+@requires(tabdock_exe(), inspector_exe())
+class Automation(RunningTabdock):
+    """What a UI Automation client in another process reads of the tab row
+    and hears from it, the row reached by its own window. A platform
+    without such a client (Wine 8) skips these; under Wine 10 the client
+    reads the tree, properties and events, but calls no pattern, so the
+    program is driven with real input."""
+
+    def row(self) -> dict:
+        try:
+            return self.insp.uia(strip_of(self.main())["hwnd"])
+        except InspectorError as error:
+            if "no UI Automation client" in str(error):
+                self.skipTest(str(error))
+            raise
+
+    @staticmethod
+    def items(row: dict) -> list[tuple[int, str]]:
+        return [(child["control_type"], child["name"]) for child in row["children"]]
+
+    def events(self, expected: list[tuple[int, str]]) -> None:
+        """Waits until the events heard so far are these (event, sender's automation id), in order."""
+        heard: list[tuple[int, str]] = []
+
+        def all_heard() -> bool:
+            heard.extend((e["event"], e["automation_id"]) for e in self.insp.uia_events())
+            return heard == expected
+
+        wait_until(all_heard, what=f"the events {expected} (heard {heard})")
+
+    def test_a_client_reads_the_row_and_hears_it_change(self):
+        row = self.row()
+        self.assertEqual((row["control_type"], row["name"], row["class"]), (TAB, "Pages", "tabs.TabStrip"))
+        self.assertEqual(self.items(row), [(TAB_ITEM, "导航"), (BUTTON, close_button("导航"))])
+        self.insp.uia_watch(strip_of(self.main())["hwnd"])
+
+        # A page opened and a tab clicked: each selection is heard.
+        self.click_button("Button2")
+        self.wait_tabs(["导航", "窗口二"], "窗口二")
+        self.click_button("Button3")
+        self.wait_tabs(["导航", "窗口二", "窗口三"], "窗口三")
+        self.click_at(next(t for t in tabs(self.insp, self.main()) if t["name"] == "窗口二")["location"])
+        self.wait_tabs(["导航", "窗口二", "窗口三"], "窗口二")
+        self.events([(ELEMENT_SELECTED, "Form_two"), (ELEMENT_SELECTED, "Form_three"),
+                     (ELEMENT_SELECTED, "Form_two")])
+
+        # The client reads what MSAA reads: the same parts in the same places.
+        row = self.row()
+        self.assertEqual(self.items(row), [(TAB_ITEM, "导航"), (TAB_ITEM, "窗口二"), (TAB_ITEM, "窗口三"),
+                                           (BUTTON, close_button("窗口二"))])
+        for item, tab in zip(row["children"], tabs(self.insp, self.main())):
+            self.assertEqual(item["rect"], tab["location"], f"{tab['name']} is where MSAA says it is")
+            self.assertTrue(item["enabled"])
+            self.assertFalse(item["offscreen"])
+        active = row["children"][1]
+        self.assertEqual([(c["control_type"], c["name"]) for c in active["children"]],
+                         [(BUTTON, close_button("窗口二"))], "the active tab carries its close button")
+
+        # The close button pressed: the press and the selection that follows.
+        self.click_at(strip_button(self.insp, self.main(), close_button("窗口二")))
+        self.wait_tabs(["导航", "窗口三"], "导航")
+        self.events([(INVOKED, "CloseButton"), (ELEMENT_SELECTED, "TabSheet1")])
+        self.assertEqual(self.items(self.row()), [(TAB_ITEM, "导航"), (TAB_ITEM, "窗口三"),
+                                                  (BUTTON, close_button("导航"))])
+
+    def test_the_row_reads_as_disabled_behind_the_input_dialog(self):
+        self.row()
+        self.click_button("Button1")
+        self.wait_tabs(["导航", "窗口一"], "窗口一")
+        self.x.click_window_center(find_child(self.window("窗口一"), text="Button1", cls="Button"))
+        dialog = wait_until(lambda: next((w for w in self.insp.windows(self.pid)
+                                          if w["text"] == "录入窗口" and w["visible"]), None),
+                            what="the input dialog")
+        row = self.row()
+        elements = [row, *row["children"], *(c for child in row["children"] for c in child["children"])]
+        self.assertEqual([e["enabled"] for e in elements], [False] * len(elements), "nothing in the row is enabled")
+        self.x.click_window_center(find_child(dialog, text="取消", cls="Button"))
+        wait_until(lambda: self.row()["enabled"], what="the row enabled again")
 
 
 def scaled(value: int, dpi: int) -> int:

@@ -461,6 +461,20 @@ class Inspector:
         """The MSAA tree of the window's client object."""
         return self._checked(f"acc {hwnd}")["acc"]
 
+    def uia(self, hwnd: int) -> dict[str, Any]:
+        """The UI Automation tree of the window's element, as a client in
+        another process reads it. Raises InspectorError where the platform
+        has no client (Wine 8)."""
+        return self._checked(f"uia {hwnd}")["uia"]
+
+    def uia_watch(self, hwnd: int) -> None:
+        """From now on, hear the automation events of the window's elements."""
+        self._checked(f"uia-watch {hwnd}")
+
+    def uia_events(self) -> list[dict[str, Any]]:
+        """The automation events heard since the last call."""
+        return self._checked("uia-events")["events"]
+
     def cursor(self) -> dict[str, Any]:
         """GetCursorInfo. See X.cursor() for the shape under Wine."""
         return self._checked("cursor")

@@ -1,9 +1,15 @@
 // The input dialog and the child windows' edit button: what ends up in the
 // field for every way the dialog can end, what the dialog starts with, the
-// disabled windows while it runs, and an error inside it.
+// disabled windows while it runs (screen readers included), and an error
+// inside it.
+
+#include <oleacc.h>
+
+#include <functional>
 
 #include "ProgramFixture.h"
 #include "Unit_edit.h"
+#include "tabs/UiaInterfaces.h"
 
 namespace program_test {
 namespace {
@@ -186,6 +192,113 @@ TEST_F(InputDialog, KeepsTheApplicationDisabledAndBelongsToTheWindowThatOpenedIt
   EXPECT_TRUE(IsWindowEnabled(Form_main->Handle()));
   EXPECT_EQ(GetFocus(), one->Button1->Handle()) << "the focus is back in the child window";
   EXPECT_EQ(GetActiveWindow(), Form_main->Handle());
+}
+
+// Nothing that a screen reader or an automation tool can do reaches the
+// pages behind the dialog: with the dialog open, every action of either
+// interface is refused and leaves the pages as they were, and the text the
+// user then confirms lands in its field.
+TEST_F(InputDialog, KeepsScreenReadersFromThePagesBehindIt) {
+  Click(*Form_main->Button1);
+  Click(*Form_main->Button2);
+  TForm_two* two = Open<TForm_two>();
+  const std::vector<std::wstring> pages = Tabs();
+  const HWND row = Strip().Handle();
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(row, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  IRawElementProviderSimple* automation = Strip().AutomationElement();
+  ASSERT_NE(automation, nullptr);
+  // The elements of the row: the tabs, then the close button at its end.
+  const auto element = [&](int index) {
+    IRawElementProviderFragment* fragment = nullptr;
+    IRawElementProviderFragment* next = nullptr;
+    automation->QueryInterface(__uuidof(IRawElementProviderFragment), reinterpret_cast<void**>(&fragment));
+    fragment->Navigate(NavigateDirection_FirstChild, &next);
+    fragment->Release();
+    for (int i = 0; i < index && next; ++i) {
+      IRawElementProviderFragment* sibling = nullptr;
+      next->Navigate(NavigateDirection_NextSibling, &sibling);
+      next->Release();
+      next = sibling;
+    }
+    return next;
+  };
+  const auto pattern = [&](int index, PATTERNID id, auto* typed) {
+    IRawElementProviderFragment* part = element(index);
+    IUnknown* provider = nullptr;
+    if (part) {
+      IRawElementProviderSimple* simple = nullptr;
+      part->QueryInterface(__uuidof(IRawElementProviderSimple), reinterpret_cast<void**>(&simple));
+      simple->GetPatternProvider(id, &provider);
+      simple->Release();
+      part->Release();
+    }
+    using Pattern = std::remove_pointer_t<decltype(typed)>;
+    Pattern* result = nullptr;
+    if (provider) provider->QueryInterface(__uuidof(Pattern), reinterpret_cast<void**>(&result));
+    if (provider) provider->Release();
+    return result;
+  };
+  const auto refused = [](auto* provider, auto call, HRESULT expected) {
+    if (!provider) return ::testing::AssertionFailure() << "no such pattern";
+    const HRESULT result = call(provider);
+    provider->Release();
+    if (result != expected) {
+      return ::testing::AssertionFailure() << "answered 0x" << std::hex << static_cast<unsigned long>(result);
+    }
+    return ::testing::AssertionSuccess();
+  };
+  const long rowClose = static_cast<long>(pages.size()) + 1;
+  VARIANT tab;
+  VariantInit(&tab);
+  tab.vt = VT_I4;
+  tab.lVal = 1;
+  VARIANT closeButton = tab;
+  closeButton.lVal = rowClose;
+
+  bool asked = false;
+  WhenReady([] { return OpenDialog() != nullptr; },
+            [&] {
+              using namespace tabs::uia;
+              EXPECT_EQ(accessible->accSelect(SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS, tab), E_ACCESSDENIED);
+              EXPECT_EQ(accessible->accDoDefaultAction(tab), E_ACCESSDENIED);
+              EXPECT_EQ(accessible->accDoDefaultAction(closeButton), E_ACCESSDENIED);
+              const auto select = static_cast<ISelectionItemProvider*>(nullptr);
+              const auto invoke = static_cast<IInvokeProvider*>(nullptr);
+              const auto scrollItem = static_cast<IScrollItemProvider*>(nullptr);
+              EXPECT_TRUE(refused(
+                  pattern(0, UIA_SelectionItemPatternId, select), [](ISelectionItemProvider* p) { return p->Select(); },
+                  kElementNotEnabled));
+              EXPECT_TRUE(refused(
+                  pattern(0, UIA_ScrollItemPatternId, scrollItem),
+                  [](IScrollItemProvider* p) { return p->ScrollIntoView(); }, kElementNotEnabled));
+              EXPECT_TRUE(refused(
+                  pattern(static_cast<int>(pages.size()), UIA_InvokePatternId, invoke),
+                  [](IInvokeProvider* p) { return p->Invoke(); }, kElementNotEnabled));
+              IScrollProvider* scroll = nullptr;
+              automation->QueryInterface(__uuidof(IScrollProvider), reinterpret_cast<void**>(&scroll));
+              EXPECT_TRUE(refused(
+                  scroll, [](IScrollProvider* p) { return p->SetScrollPercent(0, kScrollPatternNoScroll); },
+                  kElementNotEnabled));
+              IRawElementProviderFragment* first = element(0);
+              ASSERT_NE(first, nullptr);
+              EXPECT_EQ(first->SetFocus(), kElementNotEnabled);
+              first->Release();
+              testing_support::Pump();
+              EXPECT_EQ(Tabs(), pages) << "every page is still there";
+              EXPECT_EQ(Pages().ActivePage()->Caption(), L"窗口二");
+              asked = true;
+              TypeOver(*OpenDialog(), L"确认的文字");
+              Click(*OpenDialog()->btn_dy);
+            });
+  Click(*two->Button1);
+  accessible->Release();
+  ASSERT_TRUE(asked);
+  testing_support::Pump();
+  EXPECT_EQ(Tabs(), pages);
+  EXPECT_EQ(two->Edit1->Text(), L"确认的文字") << "the confirmed text reached its field";
 }
 
 TEST_F(InputDialog, AnErrorInsideTheDialogDestroysItAndReachesTheDefaultHandler) {

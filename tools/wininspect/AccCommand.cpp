@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ComValues.h"
 #include "Commands.h"
 #include "Json.h"
 #include "Text.h"
@@ -24,33 +25,6 @@ const IID kIidAccessible = __uuidof(IAccessible);
 
 constexpr int kMaxAccDepth = 24;
 constexpr int kMaxAccNodes = 5000;
-
-class Bstr {
- public:
-  Bstr() = default;
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  ~Bstr() { SysFreeString(bstr_); }
-  BSTR* Out() { return &bstr_; }
-  bool Empty() const { return bstr_ == nullptr; }
-  std::wstring_view View() const { return {bstr_, SysStringLen(bstr_)}; }
-
- private:
-  BSTR bstr_ = nullptr;
-};
-
-class Variant {
- public:
-  Variant() { VariantInit(&variant_); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-  ~Variant() { VariantClear(&variant_); }
-  VARIANT* Out() { return &variant_; }
-  const VARIANT& Get() const { return variant_; }
-
- private:
-  VARIANT variant_;
-};
 
 VARIANT ChildVariant(long id) {
   VARIANT variant;

@@ -22,6 +22,13 @@ std::string PlaceCommand(const std::string& argument);
 std::string SysColorCommand(const std::string& argument);
 // acc HWND: the accessibility tree of a window's client object.
 std::string AccCommand(const std::string& argument);
+// uia HWND: the UI Automation tree of a window, as a client in another
+// process reads it.
+std::string UiaCommand(const std::string& argument);
+// uia-watch HWND: listens for the automation events of a window's elements.
+std::string UiaWatchCommand(const std::string& argument);
+// uia-events: the events heard since the last time asked.
+std::string UiaEventsCommand();
 // cursor: the pointer, its position and its shape.
 std::string CursorCommand();
 // pid NAME: the processes whose executable is NAME, with or without ".exe".

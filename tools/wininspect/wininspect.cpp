@@ -11,6 +11,12 @@
 //                  foreground window and GetGUIThreadInfo of its thread
 //   acc HWND       {"acc": {...}, "truncated": bool}: MSAA tree of the
 //                  window's client object
+//   uia HWND       {"uia": {...}, "truncated": bool}: the UI Automation tree
+//                  of the window's element (raw view), with each element's
+//                  control type, name, ids, state and rectangle
+//   uia-watch HWND {"watching": true}: from now on, hear the window's
+//                  ElementSelected and Invoked events
+//   uia-events     {"events": [...]}: the events heard since last asked
 //   cursor         {"handle", "shape", "pos", ...}: GetCursorInfo. The shape
 //                  compares handles with our own LoadCursor ones, which only
 //                  works where system cursors are shared between processes
@@ -73,6 +79,12 @@ Outcome RunCommand(const std::string& line, std::string& answer) {
     answer = FocusCommand();
   } else if (command == "acc") {
     answer = AccCommand(argument);
+  } else if (command == "uia") {
+    answer = UiaCommand(argument);
+  } else if (command == "uia-watch") {
+    answer = UiaWatchCommand(argument);
+  } else if (command == "uia-events" && argument.empty()) {
+    answer = UiaEventsCommand();
   } else if (command == "cursor" && argument.empty()) {
     answer = CursorCommand();
   } else if (command == "pid") {
