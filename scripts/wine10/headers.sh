@@ -32,7 +32,10 @@ ensure_wine_headers() {
   fi
   deb=$(compgen -G "$work/libwine-dev_*.deb" | head -n 1)
   version=$(dpkg-deb -f "$deb" Version | tr -c 'A-Za-z0-9.+\n-' '_')
-  dpkg-deb -x "$deb" "$work/$version"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  # The headers alone; the package's libraries stay out.
+  mkdir -p "$work/$version/usr"
+  mv "$work/unpacked/usr/include" "$work/$version/usr/include"
   rm -rf "${WINE_HEADERS_CACHE:?}/$version"
   mv "$work/$version" "$WINE_HEADERS_CACHE/$version"
   rm -rf "$work"
