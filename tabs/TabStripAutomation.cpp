@@ -10,6 +10,7 @@
 #include "TabStripAutomationAnswer.h"
 #include "UiaCore.h"
 #include "forms/OleAutomation.h"
+#include "forms/Text.h"
 
 namespace tabs {
 
@@ -65,7 +66,7 @@ std::wstring AutomationIdOf(const TTabStrip& strip, PartRef part, unsigned seria
       const TRzTabSheet& page = *strip.Control().Pages(part.tab);
       if (!page.Name().empty()) return page.Name();
       if (page.ControlCount() == 1 && !page.Controls(0)->Name().empty()) return page.Controls(0)->Name();
-      return L"Page" + std::to_wstring(serial);
+      return L"Page" + NumberText(serial);
     }
     case RowPart::ActiveClose: return L"ActiveTabCloseButton";
     case RowPart::RowClose: return L"CloseButton";
