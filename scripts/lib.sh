@@ -22,13 +22,14 @@ fi
 # Everything the build, the tests and the run need from Debian. The end-to-end
 # tests recognise the pointer's shape by the X cursor theme, which
 # adwaita-icon-theme provides; the 32-bit guest of scripts/test-i686 is built
-# with mmdebstrap and mkfs.ext4 and runs in QEMU.
+# with mmdebstrap and mkfs.ext4 and runs in QEMU; wixl builds the installer,
+# and msitools reads it back for its checks.
 TABDOCK_PACKAGES=(
   cmake ninja-build python3 git
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine64 fonts-wine libxrender1 libxrandr2 libxcursor1 libxi6 libxinerama1 libxcomposite1 libxfixes3
   xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
-  adwaita-icon-theme qemu-system-x86 mmdebstrap e2fsprogs
+  adwaita-icon-theme qemu-system-x86 mmdebstrap e2fsprogs wixl msitools
 )
 
 log() { printf '[tabdock] %s\n' "$*" >&2; }
