@@ -164,10 +164,13 @@ prefix_settings() {
     "\"LogPixels\"=dword:$(printf '%08x' "$dpi")"
 }
 
+# Wine starts winemenubuilder whenever a program saves a shortcut (an
+# installer's Start menu entry): it would copy the entry into this machine's
+# own menus and icons, outside the prefix. It stays off.
 wine_env() {
   export WINEPREFIX=$1
   export WINEDEBUG=${WINEDEBUG:--all}
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
 # The Wine loader for a program ($1): the 32-bit one, where it is installed,
@@ -240,6 +243,19 @@ ensure_prefix() {
     echo "$stamp" >"$dir/.stamp"
   ) 9>"$WINE_PREFIXES/lock.$dpi$variant" || return 1
   printf '%s\n' "$dir"
+}
+
+# Makes the prefix of a variant ($2) at a density ($1) anew, as ensure_prefix
+# makes it from the base, and prints its path: for a test that installs
+# programs, which starts from a prefix where nothing is installed.
+remake_prefix() {
+  local dir
+  dir=$(prefix_dir "$1" "$2")
+  if [ -d "$dir" ]; then
+    WINEPREFIX=$dir "${WINE_ENTER[@]}" "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$dir"
+  fi
+  ensure_prefix "$1" "$2"
 }
 
 # Ends the Wine servers of every prefix, and with them their processes.
