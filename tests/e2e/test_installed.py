@@ -16,6 +16,7 @@ file, and TABDOCK_VERSION.
 
 from __future__ import annotations
 
+import hashlib
 import os
 import re
 import sys
@@ -66,6 +67,11 @@ INSTALLERS_OWN = [
 ]
 
 
+def digest(path: Path) -> str:
+    """A file's SHA-256, which a failed comparison prints instead of megabytes."""
+    return hashlib.sha256(path.read_bytes()).hexdigest()
+
+
 def left_behind(after: Snapshot, before: Snapshot) -> list[str]:
     return [line for line in after.changes_since(before)
             if not any(re.fullmatch(pattern, line) for pattern in INSTALLERS_OWN)]
@@ -94,7 +100,7 @@ class InstalledTypicalEvent(test_tabdock.TypicalEvent):
             raise AssertionError(f"msiexec /x answered {code}; {cls.installed} exists: {cls.installed.exists()}")
 
     def start_program(self) -> None:
-        self.assertEqual(self.installed.read_bytes(), tabdock_exe().read_bytes(), "the installed file is the program")
+        self.assertEqual(digest(self.installed), digest(tabdock_exe()), "the installed file is the program")
         self.app = App(self.installed, inspector=self.insp)
         self.addCleanup(self.app.kill)
         self.pid = self.app.win_pid()
@@ -118,17 +124,17 @@ class Installer(unittest.TestCase):
         entries = self.prefix.installed_entries()
         self.assertEqual([(e["DisplayVersion"], e["Publisher"]) for e in entries], [(version, "tabdock")],
                          "one entry, with the version and the publisher")
-        self.assertEqual(self.installed_exe().read_bytes(), exe.read_bytes(), "the installed program")
+        self.assertEqual(digest(self.installed_exe()), digest(exe), "the installed program")
         link = read_shortcut(self.prefix.start_menu / SHORTCUT)
         self.assertEqual(self.prefix.unix_path(link["target"]), self.installed_exe())
         self.assertEqual(self.prefix.unix_path(link["working_dir"]), self.installed_exe().parent)
         # The shortcut and the list show the program's icon.
-        icon = (ROOT / "resources" / "icon" / "tabdock.ico").read_bytes()
-        self.assertEqual(self.prefix.unix_path(link["icon"]).read_bytes(), icon)
+        icon = digest(ROOT / "resources" / "icon" / "tabdock.ico")
+        self.assertEqual(digest(self.prefix.unix_path(link["icon"])), icon)
         product_code = entries[0]["key"].rsplit("\\", 1)[-1]
         list_icon = self.prefix.product_icon(product_code)
         self.assertIsNotNone(list_icon, "the entry has an icon")
-        self.assertEqual(list_icon.read_bytes(), icon)
+        self.assertEqual(digest(list_icon), icon)
 
     def test_install_upgrade_and_uninstall(self):
         before = self.prefix.snapshot()
@@ -191,7 +197,7 @@ class Installer(unittest.TestCase):
                 # restart is needed. The list names the new version at once.
                 self.assertEqual(self.prefix.install(next_package()), expected(ERROR_SUCCESS_REBOOT_REQUIRED))
                 still_running(app, pid)
-                self.assertEqual(exe.read_bytes(), tabdock_exe().read_bytes(), "the running file stays")
+                self.assertEqual(digest(exe), digest(tabdock_exe()), "the running file stays")
                 self.assertEqual([e["DisplayVersion"] for e in self.prefix.installed_entries()], [self.next_version])
                 close(app, pid)
                 insp.close()
@@ -211,7 +217,7 @@ class Installer(unittest.TestCase):
                 # removal: the file stays, unchanged, after the program ends.
                 close(app, pid)
                 insp.close()
-                self.assertEqual(exe.read_bytes(), next_exe().read_bytes())
+                self.assertEqual(digest(exe), digest(next_exe()))
                 # Installing and removing once more takes it away.
                 before = self.prefix.snapshot()
                 self.assertEqual(self.prefix.install(next_package()), expected(ERROR_SUCCESS))

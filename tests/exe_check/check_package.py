@@ -175,7 +175,7 @@ def check_zip(args, report):
     lines = readme.split("\r\n")
     report.check("archive README", lines[0] == "# tabdock" and "\n" not in readme.replace("\r\n", "")
                  and not any(line.startswith(("## ", "![")) for line in lines),
-                 "%d lines, from %r, the users' part with CR LF line ends" % (len(lines), lines[0]))
+                 "%d lines, from %r, the users' part with CR LF line ends" % (len(lines), lines[0][:40]))
 
 
 def main(argv=None):
