@@ -18,3 +18,9 @@ build_preset() {
   cmake --preset "$preset" -B "$TABDOCK_BUILD/$preset" >/dev/null
   cmake --build "$TABDOCK_BUILD/$preset" ${1:+--target "$@"}
 }
+
+# The project's version, as the build of a preset ($1) took it from
+# CMakeLists.txt: the installer and the archive carry it in their names.
+project_version() {
+  sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$TABDOCK_BUILD/$1/CMakeCache.txt"
+}

@@ -22,13 +22,14 @@ fi
 # Everything the build, the tests and the run need from Debian. The end-to-end
 # tests recognise the pointer's shape by the X cursor theme, which
 # adwaita-icon-theme provides; the 32-bit guest of scripts/test-i686 is built
-# with mmdebstrap and mkfs.ext4 and runs in QEMU.
+# with mmdebstrap and mkfs.ext4 and runs in QEMU; wixl builds the installer,
+# and msitools reads it back for its checks.
 TABDOCK_PACKAGES=(
   cmake ninja-build python3 git
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine64 fonts-wine libxrender1 libxrandr2 libxcursor1 libxi6 libxinerama1 libxcomposite1 libxfixes3
   xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
-  adwaita-icon-theme qemu-system-x86 mmdebstrap e2fsprogs
+  adwaita-icon-theme qemu-system-x86 mmdebstrap e2fsprogs wixl msitools
 )
 
 log() { printf '[tabdock] %s\n' "$*" >&2; }
@@ -163,10 +164,13 @@ prefix_settings() {
     "\"LogPixels\"=dword:$(printf '%08x' "$dpi")"
 }
 
+# Wine starts winemenubuilder whenever a program saves a shortcut (an
+# installer's Start menu entry): it would copy the entry into this machine's
+# own menus and icons, outside the prefix. It stays off.
 wine_env() {
   export WINEPREFIX=$1
   export WINEDEBUG=${WINEDEBUG:--all}
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
 # The Wine loader for a program ($1): the 32-bit one, where it is installed,
@@ -239,6 +243,19 @@ ensure_prefix() {
     echo "$stamp" >"$dir/.stamp"
   ) 9>"$WINE_PREFIXES/lock.$dpi$variant" || return 1
   printf '%s\n' "$dir"
+}
+
+# Makes the prefix of a variant ($2) at a density ($1) anew, as ensure_prefix
+# makes it from the base, and prints its path: for a test that installs
+# programs, which starts from a prefix where nothing is installed.
+remake_prefix() {
+  local dir
+  dir=$(prefix_dir "$1" "$2")
+  if [ -d "$dir" ]; then
+    WINEPREFIX=$dir "${WINE_ENTER[@]}" "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$dir"
+  fi
+  ensure_prefix "$1" "$2"
 }
 
 # Ends the Wine servers of every prefix, and with them their processes.
