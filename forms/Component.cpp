@@ -77,10 +77,12 @@ TComponent* TComponent::FindComponent(std::wstring_view name) const {
   return nullptr;
 }
 
+// Compares addresses only: a caller may ask about a component that is gone.
 int TComponent::IndexOfComponent(const TComponent& component) const noexcept {
-  const auto it = std::find_if(components_.begin(), components_.end(),
-                               [&](const Owned<TComponent>& c) { return c.get() == &component; });
-  return it == components_.end() ? -1 : static_cast<int>(it - components_.begin());
+  for (size_t i = components_.size(); i-- > 0;) {
+    if (components_[i].get() == &component) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void TComponent::InsertComponent(Owned<TComponent> component) {
@@ -93,6 +95,7 @@ void TComponent::InsertComponent(Owned<TComponent> component) {
   }
   component->owner_ = this;
   components_.push_back(std::move(component));
+  components_.back()->held_ = true;
 }
 
 Owned<TComponent> TComponent::ExtractComponent(TComponent& component) {
@@ -102,6 +105,7 @@ Owned<TComponent> TComponent::ExtractComponent(TComponent& component) {
   Owned<TComponent> result = std::move(components_[static_cast<size_t>(index)]);
   components_.erase(components_.begin() + index);
   result->owner_ = nullptr;
+  result->held_ = false;
   return result;
 }
 
@@ -112,6 +116,7 @@ void TComponent::DestroyComponent(TComponent& component) {
   // Take it out of the list first: its teardown may look at this owner.
   Owned<TComponent> doomed = std::move(components_[static_cast<size_t>(index)]);
   components_.erase(components_.begin() + index);
+  doomed->held_ = false;
   doomed.reset();
 }
 
@@ -119,6 +124,7 @@ void TComponent::DestroyComponents() noexcept {
   while (!components_.empty()) {
     Owned<TComponent> doomed = std::move(components_.back());
     components_.pop_back();
+    doomed->held_ = false;
     doomed.reset();
   }
 }

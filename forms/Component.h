@@ -124,8 +124,11 @@ class TComponent : public TObject {
   TComponent* Owner() const noexcept { return owner_; }
   int ComponentCount() const noexcept { return static_cast<int>(components_.size()); }
   TComponent* FindComponent(std::wstring_view name) const;
-  // Position of an owned component in the owned list, or -1.
+  // Position of an owned component in the owned list, or -1. Looked for from
+  // the end: the components made last are most often the ones asked about.
   int IndexOfComponent(const TComponent& component) const noexcept;
+  // True while this component's owner holds it (it is in the owner's list).
+  bool HeldByOwner() const noexcept { return held_; }
 
   // Takes ownership of a component that was built for this owner, or has no owner.
   void InsertComponent(Owned<TComponent> component);
@@ -158,6 +161,7 @@ class TComponent : public TObject {
   TComponent* owner_;
   std::vector<Owned<TComponent>> components_;
   bool destroying_ = false;
+  bool held_ = false;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
   // The next component torn down inside a handler and waiting to be freed.
   TComponent* nextReleased_ = nullptr;

@@ -38,4 +38,11 @@ void BackBuffer::Present() const noexcept {
   if (dc_ && bitmap_) BitBlt(target_, 0, 0, width_, height_, dc_, 0, 0, SRCCOPY);
 }
 
+void BackBuffer::Present(const RECT& part) const noexcept {
+  if (dc_ && bitmap_) {
+    BitBlt(target_, part.left, part.top, part.right - part.left, part.bottom - part.top, dc_, part.left, part.top,
+           SRCCOPY);
+  }
+}
+
 }  // namespace forms

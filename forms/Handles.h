@@ -81,6 +81,8 @@ class PaintScope {
   PaintScope& operator=(const PaintScope&) = delete;
   ~PaintScope() { EndPaint(window_, &paint_); }
   HDC Dc() const noexcept { return dc_; }
+  // The part of the window to paint again.
+  const RECT& Dirty() const noexcept { return paint_.rcPaint; }
 
  private:
   HWND window_;
@@ -118,6 +120,8 @@ class BackBuffer {
   HDC Dc() const noexcept { return bitmap_ ? dc_ : target_; }
   // Copies the whole buffer to the target DC at (0, 0).
   void Present() const noexcept;
+  // Copies one part of it, to the same place.
+  void Present(const RECT& part) const noexcept;
 
  private:
   HDC target_;
@@ -127,6 +131,26 @@ class BackBuffer {
   BitmapHandle own_;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_ = nullptr;
+};
+
+// A DC of its own that draws on nothing, for measuring text: CreateCompatibleDC/DeleteDC.
+class MemoryDc {
+ public:
+  MemoryDc() noexcept : dc_(CreateCompatibleDC(nullptr)) {
+    if (dc_) GdiCounter::Created();
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  ~MemoryDc() {
+    if (dc_) {
+      DeleteDC(dc_);
+      GdiCounter::Released();
+    }
+  }
+  HDC Get() const noexcept { return dc_; }
+
+ private:
+  HDC dc_;
 };
 
 class IconHandle {

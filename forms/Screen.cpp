@@ -1,6 +1,7 @@
 #include "Screen.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Exceptions.h"
 #include "WinControl.h"
@@ -14,7 +15,11 @@ TForm* TScreen::CustomForms(int index) const {
 
 void TScreen::AddForm(TForm* form) { forms_.push_back(form); }
 
-void TScreen::RemoveForm(TForm* form) noexcept { std::erase(forms_, form); }
+// Forms go in the reverse order they came, most often: the search starts at the end.
+void TScreen::RemoveForm(TForm* form) noexcept {
+  const auto found = std::find(forms_.rbegin(), forms_.rend(), form);
+  if (found != forms_.rend()) forms_.erase(std::next(found).base());
+}
 
 HCURSOR CursorHandleOf(TCursor cursor) {
   const wchar_t* id = IDC_ARROW;

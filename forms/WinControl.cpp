@@ -1,6 +1,7 @@
 #include "WinControl.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Alignment.h"
 #include "Application.h"
@@ -39,7 +40,7 @@ void TWinControl::SetParent(TWinControl* parent) {
     if (p == this) throw EInvalidOperation(L"A control cannot be placed inside itself");
   }
   if (TWinControl* old = parent_) {
-    std::erase(old->controls_, this);
+    old->RemoveChild(this);
     parent_ = nullptr;
     if (align_ != TAlign::alNone) old->Realign();
   }
@@ -50,6 +51,7 @@ void TWinControl::SetParent(TWinControl* parent) {
   }
   parent_ = parent;
   parent->controls_.push_back(this);
+  parent->windowsInTabOrder_ = false;
   if (dpi_ != parent->dpi_) ScaleForDpi(parent->dpi_);
   if (parentFont_) ApplyParentFont();
   if (parentColor_) ApplyParentColor();
@@ -59,6 +61,14 @@ void TWinControl::SetParent(TWinControl* parent) {
     CreateHandle();
   }
   if (align_ != TAlign::alNone) parent->Realign();
+}
+
+// Children leave in the reverse order they came, most often: the search
+// starts at the end, so that a parent of a thousand children lets the last
+// one go at once.
+void TWinControl::RemoveChild(TWinControl* child) noexcept {
+  const auto found = std::find(controls_.rbegin(), controls_.rend(), child);
+  if (found != controls_.rend()) controls_.erase(std::next(found).base());
 }
 
 // --- geometry and alignment -----------------------------------------------------
@@ -228,7 +238,10 @@ void TWinControl::EraseBackground(HDC dc) {
 
 void TWinControl::SetTabOrder(int order) {
   tabOrder_ = order;
-  if (parent_) parent_->UpdateTabOrder();
+  if (parent_) {
+    parent_->windowsInTabOrder_ = false;
+    parent_->UpdateTabOrder();
+  }
 }
 
 void TWinControl::SetTabStop(bool value) {
@@ -250,7 +263,9 @@ std::vector<TWinControl*> TWinControl::InTabOrder() const {
 }
 
 void TWinControl::UpdateTabOrder() {
-  if (!handle_) return;
+  // Nothing has moved a child's window since they were last put in order:
+  // asking the window manager about each of them would change nothing.
+  if (!handle_ || windowsInTabOrder_) return;
   std::vector<HWND> wanted;
   for (const TWinControl* c : InTabOrder()) {
     if (c->handle_) wanted.push_back(c->handle_);
@@ -260,12 +275,14 @@ void TWinControl::UpdateTabOrder() {
   for (HWND w = GetWindow(handle_, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (std::find(wanted.begin(), wanted.end(), w) != wanted.end()) current.push_back(w);
   }
-  if (current == wanted) return;
-  HWND previous = HWND_TOP;
-  for (HWND w : wanted) {
-    SetWindowPos(w, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    previous = w;
+  if (current != wanted) {
+    HWND previous = HWND_TOP;
+    for (HWND w : wanted) {
+      SetWindowPos(w, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      previous = w;
+    }
   }
+  windowsInTabOrder_ = true;
 }
 
 // --- focus and painting -------------------------------------------------------------
@@ -286,6 +303,7 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::BringToFront() {
+  if (parent_) parent_->windowsInTabOrder_ = false;
   // Already above its siblings: moving it would only cost a round trip.
   if (handle_ && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD) && !GetWindow(handle_, GW_HWNDPREV)) return;
   if (handle_) SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -344,7 +362,7 @@ bool TWinControl::WindowsBelowGoWithIt() const noexcept {
   for (const TWinControl* child : controls_) {
     // A child that nothing owns outlives this control, and may keep its window.
     const TComponent* owner = child->Owner();
-    const bool owned = owner && owner->IndexOfComponent(*child) >= 0;
+    const bool owned = owner && child->HeldByOwner();
     if (!owned && child->WindowSurvivesUnparenting()) return false;
     if (!child->WindowsBelowGoWithIt()) return false;
   }
@@ -367,15 +385,15 @@ void TWinControl::BeforeDestruction() noexcept {  // NOLINT(bugprone-exception-e
   // Children that others own go with their parent window.
   while (!controls_.empty()) {
     TWinControl* child = controls_.back();
-    if (TComponent* owner = child->Owner(); owner && owner->IndexOfComponent(*child) >= 0) {
+    if (TComponent* owner = child->Owner(); owner && child->HeldByOwner()) {
       owner->DestroyComponent(*child);
     } else {
       child->SetParent(nullptr);
     }
-    std::erase(controls_, child);
+    RemoveChild(child);
   }
   if (TWinControl* parent = parent_) {
-    std::erase(parent->controls_, this);
+    parent->RemoveChild(this);
     parent_ = nullptr;
     if (!parent->Destroying() && align_ != TAlign::alNone) parent->Realign();
   }

@@ -238,6 +238,7 @@ class TWinControl : public TComponent {
   bool ReturnToSender(Message& message);
   void Attach(HWND window) noexcept;
   void Detach() noexcept;
+  void RemoveChild(TWinControl* child) noexcept;
   void ApplyParentFont();
   void ApplyParentColor();
   void PlaceWindow();
@@ -261,6 +262,9 @@ class TWinControl : public TComponent {
   bool tabStop_ = false;
   int dpi_;
   bool aligning_ = false;
+  // The children's windows are in tab order, as this control last put them
+  // or made them; false once anything may have moved one.
+  bool windowsInTabOrder_ = false;
   BrushHandle brush_;
   TColor brushColor_ = clNone;
 };

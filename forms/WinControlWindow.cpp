@@ -145,6 +145,8 @@ void TWinControl::CreateHandle() {
   // own windows draw with the control's font object and never ask.
   if (params.standardControl) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
   UpdateBoundsFromWindow();
+  // The new window went below its siblings, wherever its tab order puts it.
+  if (parent_) parent_->windowsInTabOrder_ = false;
   // Children are made in tab order: new windows go below their siblings, so
   // the window order is the tab order from the start, and only a child that
   // already had a window can be out of place.
@@ -156,6 +158,8 @@ void TWinControl::CreateHandle() {
       child->CreateHandle();
     }
   }
+  // Made in tab order, they are in it.
+  windowsInTabOrder_ = inOrder;
   if (!inOrder) UpdateTabOrder();
   HandleCreated();
   Realign();

@@ -90,8 +90,9 @@ TRzTabSheet* TRzPageControl::Pages(int index) const {
 }
 
 int TRzPageControl::IndexOfPage(const TRzTabSheet* page) const noexcept {
-  const auto it = std::find(pages_.begin(), pages_.end(), page);
-  return (page && it != pages_.end()) ? static_cast<int>(it - pages_.begin()) : -1;
+  if (!page) return -1;
+  const auto found = places_.find(page);
+  return found != places_.end() ? found->second : -1;
 }
 
 RECT TRzPageControl::PageArea() const {
@@ -103,12 +104,15 @@ RECT TRzPageControl::PageArea() const {
   return area;
 }
 
+// Only the page on show is sized: the others are sized as they are shown
+// (SetActivePageIndex), so that a window of a thousand pages resizes as
+// quickly as a window of three.
 void TRzPageControl::AlignControls() {
   if (!strip_) return;
   strip_->SetBounds(0, 0, ClientWidth(), fixedDimension_);
-  const RECT area = PageArea();
-  for (TRzTabSheet* page : pages_) {
-    page->SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  if (active_) {
+    const RECT area = PageArea();
+    active_->SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
   }
   strip_->Changed();
 }
@@ -134,6 +138,7 @@ void TRzPageControl::AttachPage(TRzTabSheet& page) {
   page.SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
   page.TWinControl::SetParent(this);
   page.pageControl_ = this;
+  places_[&page] = PageCount();
   pages_.push_back(&page);
   strip_->PageAdded(PageCount() - 1);
 }
@@ -143,6 +148,9 @@ void TRzPageControl::DetachPage(TRzTabSheet& page) noexcept {
   if (index < 0) return;
   page.pageControl_ = nullptr;
   pages_.erase(pages_.begin() + index);
+  places_.erase(&page);
+  // The pages after it move up one place (none, when the last page goes).
+  for (int i = index; i < PageCount(); ++i) places_[pages_[static_cast<size_t>(i)]] = i;
   // A handler asked about this page may have destroyed it itself.
   if (closing_ == &page) closing_ = nullptr;
   if (Destroying()) return;

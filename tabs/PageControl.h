@@ -3,6 +3,7 @@
 // Only the active page is shown. The tabs can carry close buttons, and every
 // close asks OnClose first.
 
+#include <unordered_map>
 #include <vector>
 
 #include "forms/WinControl.h"
@@ -119,6 +120,9 @@ class TRzPageControl : public forms::TWinControl {
   void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
 
   std::vector<TRzTabSheet*> pages_;
+  // Each page's place in pages_, so that finding it, as every question about
+  // the active page does, takes no search.
+  std::unordered_map<const TRzTabSheet*, int> places_;
   TRzTabSheet* active_ = nullptr;
   // The page in the background that OnClose is being asked about, or null.
   TRzTabSheet* closing_ = nullptr;

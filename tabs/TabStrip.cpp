@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "PageControl.h"
 #include "TabSheet.h"
@@ -69,8 +68,9 @@ void TTabStrip::DisconnectAccessibility() noexcept {
 StripMetrics TTabStrip::Metrics() const { return StripMetrics::ForDpi(Dpi(), control_.FixedDimension()); }
 
 StripState TTabStrip::State() const {
+  SettleWidths();
   StripState state;
-  state.captionWidths = CaptionWidths();
+  state.widths = tabWidths_;
   state.width = Width();
   state.active = control_.ActivePageIndex();
   state.firstVisible = firstVisible_;
@@ -81,37 +81,37 @@ StripState TTabStrip::State() const {
 
 // Captions are measured in the bold font whether or not the tab is active,
 // so no tab changes width when the active one changes.
-std::vector<int> TTabStrip::CaptionWidths() const {
+int TTabStrip::MeasureCaption(const std::wstring& caption) const {
+  if (caption.empty() || !measuring_.Get()) return 0;
+  SelectScope font(measuring_.Get(), boldFont_.Handle());
+  RECT r{0, 0, 0, 0};
+  DrawTextW(measuring_.Get(), caption.c_str(), static_cast<int>(caption.size()), &r,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  return r.right - r.left;
+}
+
+void TTabStrip::MeasureCaptions() {
+  captionWidths_.clear();
+  for (int i = 0; i < control_.PageCount(); ++i) captionWidths_.push_back(MeasureCaption(control_.Pages(i)->Caption()));
+  widthsKey_ = {};
+}
+
+void TTabStrip::SettleWidths() const {
+  const WidthsKey key{Dpi(), control_.FixedDimension(), control_.ShowCloseButtonOnActiveTab()};
+  if (key == widthsKey_ && tabWidths_->Count() == static_cast<int>(captionWidths_.size())) return;
+  const StripMetrics metrics = Metrics();
   std::vector<int> widths;
-  std::optional<WindowDc> dc;
-  std::optional<SelectScope> font;
-  for (int i = 0; i < control_.PageCount(); ++i) {
-    const std::wstring caption = control_.Pages(i)->Caption();
-    auto it = captionWidths_.find(caption);
-    if (it == captionWidths_.end()) {
-      if (!dc) {
-        dc.emplace(HandleAllocated() ? Handle() : nullptr);
-        font.emplace(dc->Get(), boldFont_.Handle());
-      }
-      RECT r{0, 0, 0, 0};
-      if (!caption.empty()) {
-        DrawTextW(dc->Get(), caption.c_str(), static_cast<int>(caption.size()), &r,
-                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-      }
-      // Keep the cache to the captions of a working day, not of all time.
-      if (captionWidths_.size() > 256) captionWidths_.clear();
-      it = captionWidths_.emplace(caption, r.right - r.left).first;
-    }
-    widths.push_back(it->second);
-  }
-  return widths;
+  widths.reserve(captionWidths_.size());
+  for (const int caption : captionWidths_) widths.push_back(NaturalTabWidth(metrics, caption, key.closeOnActiveTab));
+  tabWidths_->Assign(std::move(widths));
+  widthsKey_ = key;
 }
 
 void TTabStrip::FontChanged() {
   TWinControl::FontChanged();
   boldFont_.Assign(Font());
   boldFont_.SetStyle(Font().Style() | static_cast<unsigned>(TFontStyle::fsBold));
-  captionWidths_.clear();
+  MeasureCaptions();
   Changed();
 }
 
@@ -144,16 +144,31 @@ void TTabStrip::ScrollTo(int firstVisible) {
 void TTabStrip::SystemSettingsChanged() {
   TWinControl::SystemSettingsChanged();
   // Text may measure differently under the new settings, and the kept
-  // bitmap was made for the old screen: both are made again when needed.
-  captionWidths_.clear();
+  // bitmap was made for the old screen: both are made again.
+  MeasureCaptions();
   backBuffer_ = BitmapHandle();
   Changed();
 }
 
+// Only the tabs or buttons that the mouse left and came to are painted again.
 void TTabStrip::SetHover(Hit hit) {
   if (hit == hover_) return;
+  const StripLayout layout = Layout();
+  InvalidateHit(layout, hover_);
   hover_ = hit;
-  Invalidate();
+  InvalidateHit(layout, hover_);
+}
+
+void TTabStrip::InvalidateHit(const StripLayout& layout, Hit hit) {
+  if (!HandleAllocated() || hit.kind == HitKind::None) return;
+  RECT area{};
+  if (hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) {
+    const RECT tab = layout.Tab(hit.index).rect;
+    IntersectRect(&area, &tab, &layout.tabsArea);
+  } else {
+    area = ButtonArea(Metrics(), layout, hit.kind);
+  }
+  if (!IsRectEmpty(&area)) InvalidateRect(Handle(), &area, FALSE);
 }
 
 // --- painting --------------------------------------------------------------------------------
@@ -170,17 +185,25 @@ StripColorInputs TTabStrip::ColorInputs() const {
   return in;
 }
 
+// Paints what the system asks for: the part of the row that changed, with
+// only the tabs that show in it.
 void TTabStrip::Paint() {
   PaintScope paint(Handle());
   RECT client;
   GetClientRect(Handle(), &client);
+  RECT dirty{};
+  IntersectRect(&dirty, &paint.Dirty(), &client);
   BackBuffer buffer(paint.Dc(), client.right, client.bottom, &backBuffer_);
   const HDC dc = buffer.Dc();
   const StripLayout layout = Layout();
   const StripColorInputs colors = ColorInputs();
   const RowColors row = ColorsOfRow(colors);
+  const auto needed = [&dirty](const RECT& rect) {
+    RECT both{};
+    return IntersectRect(&both, &rect, &dirty) != FALSE;
+  };
 
-  Fill(dc, client, row.background);
+  Fill(dc, dirty, row.background);
   // The line the tabs stand on; the active tab covers it.
   const int line = Metrics().line;
   const RECT baseline{0, client.bottom - line, client.right, client.bottom};
@@ -188,27 +211,33 @@ void TTabStrip::Paint() {
 
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, layout.tabsArea.left, layout.tabsArea.top, layout.tabsArea.right, layout.tabsArea.bottom);
-  for (int i = 0; i < static_cast<int>(layout.tabs.size()); ++i) {
-    if (i != layout.active && layout.tabs[static_cast<size_t>(i)].visible) PaintTab(dc, layout, colors, i);
+  for (int i = layout.firstVisible; i <= layout.lastShown; ++i) {
+    if (i != layout.active && needed(layout.Tab(i).rect)) PaintTab(dc, layout, colors, i);
   }
-  if (layout.active >= 0 && layout.tabs[static_cast<size_t>(layout.active)].visible)
+  if (layout.active >= layout.firstVisible && layout.active <= layout.lastShown &&
+      needed(layout.Tab(layout.active).rect)) {
     PaintTab(dc, layout, colors, layout.active);
+  }
   RestoreDC(dc, saved);
 
   if (layout.scrolls) {
-    PaintArrow(dc, colors, layout.scrollLeft, true, layout.canScrollLeft, HitKind::ScrollLeft);
-    PaintArrow(dc, colors, layout.scrollRight, false, layout.canScrollRight, HitKind::ScrollRight);
+    if (needed(layout.scrollLeft)) {
+      PaintArrow(dc, colors, layout.scrollLeft, true, layout.canScrollLeft, HitKind::ScrollLeft);
+    }
+    if (needed(layout.scrollRight)) {
+      PaintArrow(dc, colors, layout.scrollRight, false, layout.canScrollRight, HitKind::ScrollRight);
+    }
   }
-  if (layout.hasRowClose) {
+  if (layout.hasRowClose && needed(layout.rowClose)) {
     const bool any = control_.ActivePageIndex() >= 0;
     PaintCloseGlyph(dc, colors, CenteredSquare(layout.rowClose, Metrics().closeSize), HitKind::RowClose, any,
                     colors.system.text);
   }
-  buffer.Present();
+  buffer.Present(dirty);
 }
 
 void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, const StripColorInputs& colors, int index) {
-  const TabBox& box = layout.tabs[static_cast<size_t>(index)];
+  const TabBox box = layout.Tab(index);
   const TRzTabSheet* page = control_.Pages(index);
   const bool active = index == layout.active;
   const bool hot = hover_.kind == HitKind::Tab && hover_.index == index;
@@ -569,18 +598,32 @@ void TTabStrip::NotifyScreenReaders(DWORD event, LONG child) const {
 }
 
 void TTabStrip::PageAdded(int index) {
+  const int width = MeasureCaption(control_.Pages(index)->Caption());
+  // The tabs' widths follow the captions one tab at a time while they are in
+  // step with them; otherwise SettleWidths makes them all again.
+  if (tabWidths_->Count() == static_cast<int>(captionWidths_.size())) {
+    tabWidths_->Insert(index, NaturalTabWidth(Metrics(), width, control_.ShowCloseButtonOnActiveTab()));
+  }
+  captionWidths_.insert(captionWidths_.begin() + index, width);
   Changed();
   NotifyScreenReaders(EVENT_OBJECT_CREATE, index + 1);
   if (automation_) automation_->TabAdded(index);
 }
 
 void TTabStrip::PageRemoved(int index, unsigned serial) {
+  if (tabWidths_->Count() == static_cast<int>(captionWidths_.size())) tabWidths_->Erase(index);
+  captionWidths_.erase(captionWidths_.begin() + index);
   Changed();
   NotifyScreenReaders(EVENT_OBJECT_DESTROY, index + 1);
   if (automation_) automation_->TabRemoved(serial);
 }
 
 void TTabStrip::PageRenamed(int index) {
+  const int width = MeasureCaption(control_.Pages(index)->Caption());
+  captionWidths_[static_cast<size_t>(index)] = width;
+  if (tabWidths_->Count() == static_cast<int>(captionWidths_.size())) {
+    tabWidths_->Set(index, NaturalTabWidth(Metrics(), width, control_.ShowCloseButtonOnActiveTab()));
+  }
   Changed();
   NotifyScreenReaders(EVENT_OBJECT_NAMECHANGE, index + 1);
   if (automation_) automation_->TabRenamed(index);

@@ -2,7 +2,7 @@
 // The row of tabs of a page control: painting (double-buffered, only in
 // WM_PAINT), the mouse and keyboard, scrolling, and what screen readers see.
 
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +59,8 @@ class TTabStrip : public forms::TWinControl {
   IRawElementProviderSimple* AutomationElement();
 
   StripMetrics Metrics() const;
+  // The state of the row; the widths it points to are the row's own, good
+  // until a page comes, goes or is renamed.
   StripState State() const;
   StripLayout Layout() const { return LayOutStrip(Metrics(), State()); }
   int FirstVisible() const noexcept { return firstVisible_; }
@@ -91,8 +93,16 @@ class TTabStrip : public forms::TWinControl {
   void PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, HitKind kind, bool enabled,
                        COLORREF glyph);
   void PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, bool left, bool enabled, HitKind kind);
-  std::vector<int> CaptionWidths() const;
+  // A caption's width in the bold font.
+  int MeasureCaption(const std::wstring& caption) const;
+  // Measures every caption again (the font changed).
+  void MeasureCaptions();
+  // The tabs' widths, made again when what they depend on besides the
+  // captions (the density, the row's height, the close glyph) has changed.
+  void SettleWidths() const;
   void SetHover(Hit hit);
+  // Repaints the part of the row that shows a hit (a tab, or a button).
+  void InvalidateHit(const StripLayout& layout, Hit hit);
 
   static POINT PointOf(const forms::Message& message) noexcept;
   void WmSize(forms::Message& message);
@@ -116,8 +126,22 @@ class TTabStrip : public forms::TWinControl {
 
   TRzPageControl& control_;
   forms::TFont boldFont_;
-  // Caption widths in the bold font, by caption; measured once each.
-  mutable std::map<std::wstring, int> captionWidths_;
+  // What text is measured with: a DC of the strip's own, so that measuring
+  // a caption costs no trip to the window manager.
+  forms::MemoryDc measuring_;
+  // Each page's caption width in the bold font, in page order: measured
+  // when a page comes or is renamed.
+  std::vector<int> captionWidths_;
+  // Each tab's width (NaturalTabWidth), in page order, and what they were
+  // worked out for.
+  std::shared_ptr<TabWidths> tabWidths_ = std::make_shared<TabWidths>();
+  struct WidthsKey {
+    int dpi = 0;
+    int height = 0;
+    bool closeOnActiveTab = false;
+    bool operator==(const WidthsKey&) const = default;
+  };
+  mutable WidthsKey widthsKey_;
   forms::BitmapHandle backBuffer_;
   int firstVisible_ = 0;
   Hit hover_;

@@ -18,14 +18,6 @@ using namespace forms;
 
 namespace {
 
-// The index of the page with a serial number, or -1 when it has gone.
-int IndexOfSerial(const TRzPageControl& control, unsigned serial) noexcept {
-  for (int i = 0; i < control.PageCount(); ++i) {
-    if (control.Pages(i)->Serial() == serial) return i;
-  }
-  return -1;
-}
-
 // The slot of a button's element in the row's table.
 size_t ButtonSlot(RowPart part) noexcept { return static_cast<size_t>(part); }
 
@@ -93,8 +85,9 @@ bool HasFocus(const TTabStrip& strip, const StripLayout& layout, PartRef part) n
 
 // --- life ---------------------------------------------------------------------------------
 
-StripAutomation::StripAutomation(TTabStrip* strip, HWND window, StripAutomation* root, Identity identity)
-    : strip_(strip), window_(window), root_(root), identity_(identity) {
+StripAutomation::StripAutomation(TTabStrip* strip, HWND window, StripAutomation* root, Identity identity,
+                                 TRzTabSheet* page)
+    : strip_(strip), window_(window), root_(root), identity_(identity), page_(page) {
   if (root_) root_->AddRef();
 }
 
@@ -168,7 +161,8 @@ ULONG StripAutomation::Release() {
 
 bool StripAutomation::Resolve(const TTabStrip& strip, const StripLayout& layout, PartRef& part) const noexcept {
   if (identity_.part == RowPart::Tab) {
-    const int index = IndexOfSerial(strip.Control(), identity_.serial);
+    // The page, wherever it is now in the row; gone with it.
+    const int index = strip.Control().IndexOfPage(page_.Get());
     part = {RowPart::Tab, index};
     return index >= 0;
   }
@@ -181,11 +175,12 @@ StripAutomation* StripAutomation::ElementOf(const TTabStrip& strip, PartRef part
   if (part.part == RowPart::Row) {
     element = this;
   } else if (part.part == RowPart::Tab) {
-    const unsigned serial = strip.Control().Pages(part.tab)->Serial();
+    TRzTabSheet* page = strip.Control().Pages(part.tab);
+    const unsigned serial = page->Serial();
     auto found = tabs_.find(serial);
     if (found == tabs_.end()) {
       found = tabs_.emplace(serial, nullptr).first;
-      found->second = new StripAutomation(nullptr, window_, this, Identity{RowPart::Tab, serial});
+      found->second = new StripAutomation(nullptr, window_, this, Identity{RowPart::Tab, serial}, page);
     }
     element = found->second;
   } else {

@@ -31,10 +31,12 @@
 
 #include "TabStripParts.h"
 #include "UiaInterfaces.h"
+#include "forms/Component.h"
 
 namespace tabs {
 
 class TTabStrip;
+class TRzTabSheet;
 
 // COM objects are destroyed by Release, never through an interface pointer.
 #pragma GCC diagnostic push
@@ -117,7 +119,7 @@ class StripAutomation final : public IRawElementProviderSimple,
     unsigned serial = 0;
   };
 
-  StripAutomation(TTabStrip* strip, HWND window, StripAutomation* root, Identity identity);
+  StripAutomation(TTabStrip* strip, HWND window, StripAutomation* root, Identity identity, TRzTabSheet* page = nullptr);
   ~StripAutomation();
 
   bool IsRow() const noexcept { return !root_; }
@@ -152,6 +154,8 @@ class StripAutomation final : public IRawElementProviderSimple,
   // null for the row's own.
   StripAutomation* const root_;
   const Identity identity_;
+  // A tab's page, while it lives; read on the window's thread only.
+  forms::Watched<TRzTabSheet> page_;
   // The row's element keeps each element it handed out, with a reference,
   // so that a part is always the same object: the buttons by part, the tabs
   // by their page's serial number.

@@ -22,8 +22,8 @@ namespace {
 // The tabs the row shows whole: how far a large step scrolls.
 int WholeTabsShown(const StripLayout& layout) noexcept {
   int whole = 0;
-  for (const TabBox& tab : layout.tabs) {
-    if (tab.visible && !tab.clipped) ++whole;
+  for (int i = layout.firstVisible; i <= layout.lastShown; ++i) {
+    if (!layout.Tab(i).clipped) ++whole;
   }
   return std::max(1, whole);
 }

@@ -1,7 +1,7 @@
 #include "TabStripGeometry.h"
 
 #include <algorithm>
-#include <numeric>
+#include <climits>
 
 #include "forms/Dpi.h"
 
@@ -18,9 +18,11 @@ RECT Inflate(RECT r, int by) {
   return r;
 }
 
-// Tab widths, and the right edge of the tabs' area that goes with them.
+// The right edge of the tabs' area, and how far the row scrolls.
 struct Row {
-  std::vector<int> widths;
+  int count = 0;
+  int cap = 0;  // no tab is wider than this
+  int total = 0;
   int tabsRight = 0;
   bool scrolls = false;
   int maxFirst = 0;
@@ -28,25 +30,30 @@ struct Row {
 
 Row MeasureRow(const StripMetrics& m, const StripState& s) {
   Row row;
-  for (int caption : s.captionWidths) {
-    row.widths.push_back(std::clamp(TabWidth(m, caption, s.closeOnActiveTab), m.minTabWidth, m.maxTabWidth));
-  }
+  const TabWidths* widths = s.widths.get();
+  row.count = widths ? widths->Count() : 0;
   const int available = std::max(0, s.width - (s.rowCloseButton ? m.rowCloseWidth : 0));
-  const int total = std::accumulate(row.widths.begin(), row.widths.end(), 0);
-  row.scrolls = total > available;
+  row.total = widths ? widths->Total(INT_MAX) : 0;
+  row.scrolls = row.total > available;
   row.tabsRight = std::max(0, available - (row.scrolls ? 2 * m.arrowWidth : 0));
   // A tab wider than the whole area is cut to it (its caption ends in an ellipsis).
-  for (int& w : row.widths) w = std::min(w, std::max(m.minTabWidth, row.tabsRight));
-  // Scrolling stops once the last tab is wholly in view.
-  const int count = static_cast<int>(row.widths.size());
-  row.maxFirst = count > 0 ? count - 1 : 0;
-  int tail = 0;
-  for (int i = count - 1; i >= 0; --i) {
-    tail += row.widths[static_cast<size_t>(i)];
-    if (tail > row.tabsRight) break;
-    row.maxFirst = i;
+  row.cap = std::max(m.minTabWidth, row.tabsRight);
+  row.total = widths ? widths->Total(row.cap) : 0;
+  // Scrolling stops once the last tab is wholly in view: the first tab from
+  // which the rest fit, or the last tab when even it does not.
+  if (row.scrolls && row.count > 0) {
+    int low = 0;
+    int high = row.count - 1;
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      if (row.total - widths->Offset(middle, row.cap) <= row.tabsRight) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    row.maxFirst = low;
   }
-  if (!row.scrolls) row.maxFirst = 0;
   return row;
 }
 
@@ -77,34 +84,50 @@ int TabWidth(const StripMetrics& m, int captionWidth, bool closeOnActiveTab) {
   return m.paddingX + captionWidth + m.paddingX + (closeOnActiveTab ? m.closeGap + m.closeSize : 0);
 }
 
+int NaturalTabWidth(const StripMetrics& m, int captionWidth, bool closeOnActiveTab) {
+  return std::clamp(TabWidth(m, captionWidth, closeOnActiveTab), m.minTabWidth, m.maxTabWidth);
+}
+
+TabBox StripLayout::Tab(int index) const {
+  TabBox tab;
+  if (index < firstVisible || index >= count) return tab;
+  const StripMetrics& m = metrics;
+  const int x = widths->Offset(index, cap) - firstOffset;
+  const int width = widths->Width(index, cap);
+  const int top = index == active ? 0 : m.activeRaise;
+  tab.rect = {x, top, x + width, m.height};
+  tab.visible = x < tabsArea.right;
+  tab.clipped = x + width > tabsArea.right;
+  const int captionRight = tab.rect.right - m.paddingX - (closeOnActiveTab ? m.closeGap + m.closeSize : 0);
+  const int captionLeft = x + m.paddingX;
+  tab.caption = {captionLeft, top, std::max(captionLeft, captionRight), m.height};
+  return tab;
+}
+
 StripLayout LayOutStrip(const StripMetrics& m, const StripState& s) {
   const Row row = MeasureRow(m, s);
   StripLayout layout;
+  layout.widths = s.widths;
+  layout.count = row.count;
+  layout.cap = row.cap;
+  layout.metrics = m;
+  layout.closeOnActiveTab = s.closeOnActiveTab;
   layout.scrolls = row.scrolls;
   layout.tabsArea = {0, 0, row.tabsRight, m.height};
   layout.firstVisible = std::clamp(s.firstVisible, 0, row.maxFirst);
   layout.maxFirst = row.maxFirst;
-  layout.tabsWidth = std::accumulate(row.widths.begin(), row.widths.end(), 0);
+  layout.tabsWidth = row.total;
   layout.active = s.active;
-
-  const int count = static_cast<int>(row.widths.size());
-  layout.tabs.resize(static_cast<size_t>(count));
-  int x = 0;
-  for (int i = layout.firstVisible; i < count; ++i) {
-    TabBox& tab = layout.tabs[static_cast<size_t>(i)];
-    const int width = row.widths[static_cast<size_t>(i)];
-    const int top = i == s.active ? 0 : m.activeRaise;
-    tab.rect = {x, top, x + width, m.height};
-    tab.visible = x < row.tabsRight;
-    tab.clipped = x + width > row.tabsRight;
-    const int captionRight = tab.rect.right - m.paddingX - (s.closeOnActiveTab ? m.closeGap + m.closeSize : 0);
-    const int captionLeft = x + m.paddingX;
-    tab.caption = {captionLeft, top, std::max(captionLeft, captionRight), m.height};
-    x += width;
+  if (row.count > 0) {
+    layout.firstOffset = s.widths->Offset(layout.firstVisible, row.cap);
+    // The last tab that starts inside the tabs' area.
+    const int end = s.widths->IndexAt(layout.firstOffset + row.tabsRight - 1, row.cap);
+    layout.lastShown = row.tabsRight > 0 ? (end < 0 ? row.count - 1 : end) : -1;
+    if (layout.lastShown < layout.firstVisible) layout.lastShown = -1;
   }
 
-  if (s.closeOnActiveTab && s.active >= 0 && s.active < count) {
-    const TabBox& tab = layout.tabs[static_cast<size_t>(s.active)];
+  if (s.closeOnActiveTab && s.active >= 0 && s.active < row.count) {
+    const TabBox tab = layout.Tab(s.active);
     const int glyphTop = tab.rect.top + (m.height - tab.rect.top - m.closeSize) / 2;
     const RECT glyph{tab.rect.right - m.paddingX - m.closeSize, glyphTop, tab.rect.right - m.paddingX,
                      glyphTop + m.closeSize};
@@ -139,7 +162,8 @@ RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, HitKind button
       const RECT reach = Inflate(layout.activeClose, m.closeHitMargin);
       RECT inTab{};
       RECT area{};
-      IntersectRect(&inTab, &reach, &layout.tabs[static_cast<size_t>(layout.active)].rect);
+      const RECT tab = layout.Tab(layout.active).rect;
+      IntersectRect(&inTab, &reach, &tab);
       IntersectRect(&area, &inTab, &layout.tabsArea);
       return area;
     }
@@ -153,32 +177,37 @@ Hit HitTest(const StripMetrics& m, const StripLayout& layout, POINT p) {
   for (const HitKind button : {HitKind::RowClose, HitKind::ScrollLeft, HitKind::ScrollRight}) {
     if (Inside(ButtonArea(m, layout, button), p)) return {button, -1};
   }
-  if (!Inside(layout.tabsArea, p)) return {};
-  for (size_t i = 0; i < layout.tabs.size(); ++i) {
-    const TabBox& tab = layout.tabs[i];
-    if (!tab.visible) continue;
-    if (static_cast<int>(i) == layout.active && Inside(ButtonArea(m, layout, HitKind::ActiveClose), p)) {
-      return {HitKind::ActiveClose, layout.active};
-    }
-    // Inactive tabs start lower; the strip above them belongs to no tab.
-    if (Inside(tab.rect, p)) return {HitKind::Tab, static_cast<int>(i)};
+  if (!Inside(layout.tabsArea, p) || layout.count == 0) return {};
+  if (layout.active >= 0 && Inside(ButtonArea(m, layout, HitKind::ActiveClose), p)) {
+    return {HitKind::ActiveClose, layout.active};
   }
+  const int index = layout.widths->IndexAt(layout.firstOffset + p.x, layout.cap);
+  if (index < layout.firstVisible) return {};
+  // Inactive tabs start lower; the strip above them belongs to no tab.
+  if (Inside(layout.Tab(index).rect, p)) return {HitKind::Tab, index};
   return {};
 }
 
 int ScrollToShow(const StripMetrics& m, const StripState& s, int index) {
   const Row row = MeasureRow(m, s);
-  const int count = static_cast<int>(row.widths.size());
-  int first = std::clamp(s.firstVisible, 0, row.maxFirst);
-  if (!row.scrolls || index < 0 || index >= count) return first;
+  const int first = std::clamp(s.firstVisible, 0, row.maxFirst);
+  if (!row.scrolls || index < 0 || index >= row.count) return first;
   if (index < first) return index;
-  const auto rightEdge = [&](int from) {
-    int right = 0;
-    for (int i = from; i <= index; ++i) right += row.widths[static_cast<size_t>(i)];
-    return right;
-  };
-  while (first < index && first < row.maxFirst && rightEdge(first) > row.tabsRight) ++first;
-  return first;
+  // The first tab from which tab `index` ends inside the area, if the row
+  // must scroll right for it; at most the tab itself and maxFirst.
+  const int right = s.widths->Offset(index + 1, row.cap);
+  int low = first;
+  int high = std::min(index, row.maxFirst);
+  if (right - s.widths->Offset(low, row.cap) <= row.tabsRight) return first;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (right - s.widths->Offset(middle, row.cap) <= row.tabsRight) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
 }
 
 }  // namespace tabs

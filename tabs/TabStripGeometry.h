@@ -10,7 +10,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
+
+#include "TabWidths.h"
 
 namespace tabs {
 
@@ -36,10 +39,12 @@ struct StripMetrics {
 };
 
 struct StripState {
-  std::vector<int> captionWidths;  // each caption's width in the bold font
-  int width = 0;                   // the strip's width
-  int active = -1;                 // the active tab, or -1
-  int firstVisible = 0;            // the first tab shown when the row scrolls
+  // Each tab's width as its caption asks (NaturalTabWidth), in order; shared
+  // with the layouts made from this state.
+  std::shared_ptr<const TabWidths> widths;
+  int width = 0;         // the strip's width
+  int active = -1;       // the active tab, or -1
+  int firstVisible = 0;  // the first tab shown when the row scrolls
   bool closeOnActiveTab = true;
   bool rowCloseButton = true;
 };
@@ -51,11 +56,16 @@ struct TabBox {
   bool clipped = false;  // cut off at the area's right edge
 };
 
+// Where everything goes. The tabs' boxes are worked out one at a time, as
+// they are asked for (Tab), from the widths the state points to: a layout
+// is made in the same time for three tabs or a thousand, and is good for as
+// long as those widths do not change.
 struct StripLayout {
-  std::vector<TabBox> tabs;
   RECT tabsArea{};
+  int count = 0;  // the tabs
   int active = -1;
   int firstVisible = 0;
+  int lastShown = -1;    // the last tab at least partly shown; -1 when none is
   int maxFirst = 0;      // the last tab that can come first: scrolled as far as it goes
   int tabsWidth = 0;     // all tabs side by side
   bool scrolls = false;  // the arrows are shown
@@ -67,6 +77,16 @@ struct StripLayout {
   RECT rowClose{};
   bool hasActiveClose = false;  // shown only when it is wholly inside the tabs' area
   RECT activeClose{};
+
+  // A tab's box. A tab before the first one shown has an empty one.
+  TabBox Tab(int index) const;
+
+  // What Tab needs: the widths, cut to `cap`, and the metrics.
+  std::shared_ptr<const TabWidths> widths;
+  int cap = 0;
+  int firstOffset = 0;  // where the first tab shown starts, in the row of all tabs
+  StripMetrics metrics;
+  bool closeOnActiveTab = true;
 };
 
 enum class HitKind { None, Tab, ActiveClose, ScrollLeft, ScrollRight, RowClose };
@@ -80,6 +100,8 @@ struct Hit {
 // A tab's width for a caption width: every tab keeps room for the close
 // glyph, so widths do not change when another tab becomes active.
 int TabWidth(const StripMetrics& metrics, int captionWidth, bool closeOnActiveTab);
+// The width a tab asks for: its TabWidth, within the least and the most a tab may have.
+int NaturalTabWidth(const StripMetrics& metrics, int captionWidth, bool closeOnActiveTab);
 
 StripLayout LayOutStrip(const StripMetrics& metrics, const StripState& state);
 

@@ -89,7 +89,8 @@ RECT PartRect(const TTabStrip& strip, const StripLayout& layout, PartRef part) n
     case RowPart::Row: return {0, 0, strip.Width(), strip.Height()};
     case RowPart::Tab: {
       RECT visible{};
-      IntersectRect(&visible, &layout.tabs[static_cast<size_t>(part.tab)].rect, &layout.tabsArea);
+      const RECT tab = layout.Tab(part.tab).rect;
+      IntersectRect(&visible, &tab, &layout.tabsArea);
       return visible;
     }
     case RowPart::ActiveClose: return layout.activeClose;
@@ -101,7 +102,7 @@ RECT PartRect(const TTabStrip& strip, const StripLayout& layout, PartRef part) n
 }
 
 bool PartScrolledAway(const StripLayout& layout, PartRef part) noexcept {
-  return part.part == RowPart::Tab && !layout.tabs[static_cast<size_t>(part.tab)].visible;
+  return part.part == RowPart::Tab && !layout.Tab(part.tab).visible;
 }
 
 bool PartEnabled(const TTabStrip& strip, const StripLayout& layout, PartRef part) noexcept {

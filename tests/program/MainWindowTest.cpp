@@ -198,7 +198,7 @@ TEST_F(MainWindow, TakesTheSystemsNewColoursWhileItRuns) {
     EXPECT_EQ(PixelOf(*Form_main, {Scaled(10), Scaled(10)}), face) << "the window's face";
     // The navigation page's tab, in the background now: its page has the
     // face's colour, shaded a little towards the shadow.
-    const TabBox tab = Strip().Layout().tabs[0];
+    const TabBox tab = Strip().Layout().Tab(0);
     const COLORREF shaded = PixelOf(Strip(), {tab.rect.left + 3, tab.rect.bottom - 3});
     const bool greenFace = GetGValue(face) > GetRValue(face);
     EXPECT_EQ(GetGValue(shaded) > GetRValue(shaded), greenFace) << "the tab, shaded " << std::hex << shaded;

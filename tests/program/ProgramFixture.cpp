@@ -73,12 +73,10 @@ std::vector<std::wstring> WithProgram::Windows() {
   return windows;
 }
 
-void WithProgram::ClickTab(int index) {
-  ClickAt(Strip(), Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption));
-}
+void WithProgram::ClickTab(int index) { ClickAt(Strip(), Centre(Strip().Layout().Tab(index).caption)); }
 
 void WithProgram::MiddleClickTab(int index) {
-  const POINT tab = Centre(Strip().Layout().tabs[static_cast<size_t>(index)].caption);
+  const POINT tab = Centre(Strip().Layout().Tab(index).caption);
   testing_support::Press(Strip(), tab, tab, testing_support::MouseButton::Middle);
 }
 

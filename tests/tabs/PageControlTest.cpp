@@ -130,10 +130,10 @@ TEST_F(PageControl, AHandlerMayDestroyTheBackgroundPageItIsAskedAbout) {
 TEST_F(PageControl, ClickingATabActivatesItAndTheFocusGoesWhereItWas) {
   form->Pages->SetActivePageIndex(1);
   form->Edit2->SetFocus();
-  ClickAt(Strip(), Centre(Layout().tabs[2].caption));
+  ClickAt(Strip(), Centre(Layout().Tab(2).caption));
   EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
   EXPECT_EQ(GetFocus(), Strip().Handle()) << "an empty page leaves the focus on the tabs";
-  ClickAt(Strip(), Centre(Layout().tabs[1].caption));
+  ClickAt(Strip(), Centre(Layout().Tab(1).caption));
   EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
   EXPECT_EQ(GetFocus(), form->Edit2->Handle()) << "back to the control that had it";
 }
@@ -201,9 +201,9 @@ TEST_F(PageControl, DestroyingAPageElsewhereChangesTheActivePageOnlyWhenItWasAct
 TEST_F(PageControl, TheRowHeightAndTabsFollowTheDensity) {
   EXPECT_EQ(Strip().Height(), form->Pages->FixedDimension());
   EXPECT_EQ(form->Pages->FixedDimension(), testing_support::AtRunDpi({26, 39}));
-  const int width = Layout().tabs[0].rect.right;
+  const int width = Layout().Tab(0).rect.right;
   form->Page0->SetCaption(L"A much longer caption");
-  EXPECT_GT(Layout().tabs[0].rect.right, width) << "a new caption is measured again";
+  EXPECT_GT(Layout().Tab(0).rect.right, width) << "a new caption is measured again";
 }
 
 TEST_F(PageControl, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {

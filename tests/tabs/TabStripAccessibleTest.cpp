@@ -157,9 +157,11 @@ TEST_F(TabStripAccessible, AnActionFollowsItsTabWhenPagesGoBeforeItIsCarriedOut)
 }
 
 // A screen reader's call must not end in a C++ exception thrown into its
-// caller. Measuring the tabs allocates: with no memory left, every method
-// that looks at the tabs answers with an error code instead.
+// caller. With no memory left, every method answers as usual or with an
+// error code; a tab's name, which is copied, with E_OUTOFMEMORY.
 TEST_F(TabStripAccessible, ScreenReadersGetAnErrorCodeWhenMemoryRunsOut) {
+  // A caption too long to be copied without memory of its own.
+  form->Page0->SetCaption(L"A caption longer than a short string holds");
   const VARIANT self = ChildId(CHILDID_SELF);
   const VARIANT first = ChildId(1);
   long number = 0;
@@ -169,28 +171,36 @@ TEST_F(TabStripAccessible, ScreenReadersGetAnErrorCodeWhenMemoryRunsOut) {
   const struct {
     const char* method;
     std::function<HRESULT()> call;
+    bool needsMemory;
   } calls[] = {
-      {"get_accChildCount", [&] { return accessible->get_accChildCount(&number); }},
-      {"get_accName", [&] { return accessible->get_accName(first, &text); }},
-      {"get_accRole", [&] { return accessible->get_accRole(first, &answer); }},
-      {"get_accState", [&] { return accessible->get_accState(first, &answer); }},
-      {"get_accKeyboardShortcut", [&] { return accessible->get_accKeyboardShortcut(self, &text); }},
-      {"get_accFocus", [&] { return accessible->get_accFocus(&answer); }},
-      {"get_accSelection", [&] { return accessible->get_accSelection(&answer); }},
-      {"get_accDefaultAction", [&] { return accessible->get_accDefaultAction(first, &text); }},
-      {"accSelect", [&] { return accessible->accSelect(SELFLAG_TAKESELECTION, first); }},
-      {"accLocation", [&] { return accessible->accLocation(&number, &number, &number, &number, first); }},
-      {"accNavigate", [&] { return accessible->accNavigate(NAVDIR_FIRSTCHILD, self, &answer); }},
-      {"accHitTest", [&] { return accessible->accHitTest(0, 0, &answer); }},
-      {"accDoDefaultAction", [&] { return accessible->accDoDefaultAction(first); }},
+      {"get_accChildCount", [&] { return accessible->get_accChildCount(&number); }, false},
+      {"get_accName", [&] { return accessible->get_accName(first, &text); }, true},
+      {"get_accRole", [&] { return accessible->get_accRole(first, &answer); }, false},
+      {"get_accState", [&] { return accessible->get_accState(first, &answer); }, false},
+      {"get_accKeyboardShortcut", [&] { return accessible->get_accKeyboardShortcut(self, &text); }, false},
+      {"get_accFocus", [&] { return accessible->get_accFocus(&answer); }, false},
+      {"get_accSelection", [&] { return accessible->get_accSelection(&answer); }, false},
+      {"get_accDefaultAction", [&] { return accessible->get_accDefaultAction(first, &text); }, false},
+      {"accSelect", [&] { return accessible->accSelect(SELFLAG_TAKESELECTION, first); }, false},
+      {"accLocation", [&] { return accessible->accLocation(&number, &number, &number, &number, first); }, false},
+      {"accNavigate", [&] { return accessible->accNavigate(NAVDIR_FIRSTCHILD, self, &answer); }, false},
+      {"accHitTest", [&] { return accessible->accHitTest(0, 0, &answer); }, false},
+      {"accDoDefaultAction", [&] { return accessible->accDoDefaultAction(first); }, false},
   };
   for (const auto& c : calls) {
     const testing_support::AnswerWithoutMemory result = testing_support::CallWithoutMemory(c.call);
     EXPECT_FALSE(result.threw) << c.method;
-    EXPECT_EQ(result.result, E_OUTOFMEMORY) << c.method;
+    if (c.needsMemory) {
+      EXPECT_EQ(result.result, E_OUTOFMEMORY) << c.method;
+    } else {
+      EXPECT_TRUE(result.result == S_OK || result.result == S_FALSE || result.result == E_OUTOFMEMORY)
+          << c.method << " answered 0x" << std::hex << static_cast<unsigned long>(result.result);
+    }
+    if (text) SysFreeString(text);
+    text = nullptr;
+    VariantClear(&answer);
   }
   Pump();
-  EXPECT_EQ(form->Pages->ActivePageIndex(), 0) << "nothing was asked of the strip";
 }
 
 }  // namespace

@@ -758,14 +758,14 @@ TEST_F(TabStripAutomation, TheRowFindsItsPartsAtAPointAndTheFocus) {
     return found ? Property(As<IRawElementProviderSimple>(found.Get()).Get(), UIA_NamePropertyId) : Value();
   };
   const RowWords& words = *WordsOfThisRun();
-  EXPECT_EQ(at(testing_support::Centre(layout.tabs[2].caption)), Value(std::wstring(L"Two")));
+  EXPECT_EQ(at(testing_support::Centre(layout.Tab(2).caption)), Value(std::wstring(L"Two")));
   EXPECT_EQ(at(testing_support::Centre(layout.activeClose)), Value(words.CloseName(1, Captions())));
   EXPECT_EQ(at(testing_support::Centre(layout.rowClose)), Value(words.CloseName(1, Captions())));
 
   // The rectangle of a tab is where it is on the screen.
   UiaRect rect{};
   ASSERT_EQ(As<IRawElementProviderFragment>(Element({RowPart::Tab, 2}).Get())->get_BoundingRectangle(&rect), S_OK);
-  RECT expected = layout.tabs[2].rect;
+  RECT expected = layout.Tab(2).rect;
   MapWindowPoints(Strip().Handle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&expected), 2);
   EXPECT_EQ(rect.left, expected.left);
   EXPECT_EQ(rect.top, expected.top);
@@ -825,29 +825,45 @@ TEST_F(TabStripAutomation, CallsFromAnotherThreadRunOnTheWindowsThread) {
 }
 
 // A client's call must not end in a C++ exception thrown into its caller:
-// with no memory left, the calls that lay out the row answer an error code.
+// with no memory left, every call answers as usual or with an error code;
+// a name, which is copied, with E_OUTOFMEMORY.
 TEST_F(TabStripAutomation, ClientsGetAnErrorCodeWhenMemoryRunsOut) {
+  // A caption too long to be copied without memory of its own.
+  form->Page1->SetCaption(L"A caption longer than a short string holds");
   const Ref<IRawElementProviderSimple> tab = Element({RowPart::Tab, 1});
   const Ref<IRawElementProviderFragment> fragment = As<IRawElementProviderFragment>(tab.Get());
   VARIANT value;
   VariantInit(&value);
   UiaRect rect;
-  IRawElementProviderFragment* next = nullptr;
   const struct {
     const char* method;
     std::function<HRESULT()> call;
+    bool needsMemory;
   } calls[] = {
-      {"GetPropertyValue", [&] { return tab->GetPropertyValue(UIA_NamePropertyId, &value); }},
-      {"Navigate", [&] { return fragment->Navigate(NavigateDirection_NextSibling, &next); }},
-      {"get_BoundingRectangle", [&] { return fragment->get_BoundingRectangle(&rect); }},
-      {"Select", [&] { return As<uia::ISelectionItemProvider>(tab.Get())->Select(); }},
+      {"GetPropertyValue(Name)", [&] { return tab->GetPropertyValue(UIA_NamePropertyId, &value); }, true},
+      {"GetPropertyValue(IsEnabled)", [&] { return tab->GetPropertyValue(UIA_IsEnabledPropertyId, &value); }, false},
+      {"Navigate",
+       [&] {
+         IRawElementProviderFragment* next = nullptr;
+         const HRESULT result = fragment->Navigate(NavigateDirection_NextSibling, &next);
+         if (next) next->Release();
+         return result;
+       },
+       false},
+      {"get_BoundingRectangle", [&] { return fragment->get_BoundingRectangle(&rect); }, false},
+      {"Select", [&] { return As<uia::ISelectionItemProvider>(tab.Get())->Select(); }, false},
   };
   for (const auto& c : calls) {
     const testing_support::AnswerWithoutMemory answer = testing_support::CallWithoutMemory(c.call);
     EXPECT_FALSE(answer.threw) << c.method;
-    EXPECT_EQ(answer.result, E_OUTOFMEMORY) << c.method;
+    if (c.needsMemory) {
+      EXPECT_EQ(answer.result, E_OUTOFMEMORY) << c.method;
+    } else {
+      EXPECT_TRUE(answer.result == S_OK || answer.result == E_OUTOFMEMORY)
+          << c.method << " answered 0x" << std::hex << static_cast<unsigned long>(answer.result);
+    }
+    VariantClear(&value);
   }
-  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
 }
 
 }  // namespace

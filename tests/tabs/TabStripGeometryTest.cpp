@@ -28,9 +28,15 @@ bool Contains(const RECT& outer, const RECT& inner) {
          inner.bottom <= outer.bottom;
 }
 
-StripState State(std::vector<int> captions, int width, int active, int first = 0) {
+// A row of tabs with captions of these widths, as the strip keeps it.
+StripState State(const std::vector<int>& captions, int width, int active, int first = 0, bool closeOnActiveTab = true) {
   StripState s;
-  s.captionWidths = std::move(captions);
+  auto widths = std::make_shared<TabWidths>();
+  for (const int caption : captions) {
+    widths->Insert(widths->Count(), NaturalTabWidth(kMetrics, caption, closeOnActiveTab));
+  }
+  s.widths = widths;
+  s.closeOnActiveTab = closeOnActiveTab;
   s.width = width;
   s.active = active;
   s.firstVisible = first;
@@ -40,13 +46,13 @@ StripState State(std::vector<int> captions, int width, int active, int first = 0
 TEST(TabStripGeometry, TabsThatFitSitSideBySideWithTheCloseButtonAtTheEnd) {
   const StripState state = State({30, 40, 50}, 600, 1);
   const StripLayout layout = LayOutStrip(kMetrics, state);
-  ASSERT_EQ(layout.tabs.size(), 3u);
+  ASSERT_EQ(layout.count, 3);
   EXPECT_FALSE(layout.scrolls);
   // Each tab: 8 + caption + 8, then 6 + 14 for the close glyph.
   const int widths[] = {66, 76, 86};
   int x = 0;
   for (size_t i = 0; i < 3; ++i) {
-    const TabBox& tab = layout.tabs[i];
+    const TabBox tab = layout.Tab(i);
     EXPECT_TRUE(tab.visible);
     EXPECT_FALSE(tab.clipped);
     EXPECT_EQ(tab.rect.left, x);
@@ -58,28 +64,27 @@ TEST(TabStripGeometry, TabsThatFitSitSideBySideWithTheCloseButtonAtTheEnd) {
   EXPECT_EQ(layout.rowClose.right, 600);
   EXPECT_EQ(layout.rowClose.left, 600 - 24);
   ASSERT_TRUE(layout.hasActiveClose);
-  EXPECT_TRUE(Contains(layout.tabs[1].rect, layout.activeClose));
-  EXPECT_TRUE(Contains(layout.tabs[1].rect, layout.tabs[1].caption));
-  EXPECT_FALSE(Overlaps(layout.tabs[1].caption, layout.activeClose)) << "the caption never runs under the glyph";
+  EXPECT_TRUE(Contains(layout.Tab(1).rect, layout.activeClose));
+  EXPECT_TRUE(Contains(layout.Tab(1).rect, layout.Tab(1).caption));
+  EXPECT_FALSE(Overlaps(layout.Tab(1).caption, layout.activeClose)) << "the caption never runs under the glyph";
 }
 
 TEST(TabStripGeometry, TabWidthsDoNotDependOnWhichTabIsActive) {
   const StripLayout first = LayOutStrip(kMetrics, State({30, 40, 50}, 600, 0));
   const StripLayout last = LayOutStrip(kMetrics, State({30, 40, 50}, 600, 2));
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(first.tabs[i].rect.left, last.tabs[i].rect.left);
-    EXPECT_EQ(first.tabs[i].rect.right, last.tabs[i].rect.right);
+    EXPECT_EQ(first.Tab(i).rect.left, last.Tab(i).rect.left);
+    EXPECT_EQ(first.Tab(i).rect.right, last.Tab(i).rect.right);
   }
 }
 
 TEST(TabStripGeometry, OptionsRemoveTheirButtons) {
-  StripState state = State({30, 40}, 600, 0);
+  StripState state = State({30, 40}, 600, 0, 0, false);
   state.rowCloseButton = false;
-  state.closeOnActiveTab = false;
   const StripLayout layout = LayOutStrip(kMetrics, state);
   EXPECT_FALSE(layout.hasRowClose);
   EXPECT_FALSE(layout.hasActiveClose);
-  EXPECT_EQ(layout.tabs[0].rect.right - layout.tabs[0].rect.left, 8 + 30 + 8) << "no room kept for the glyph";
+  EXPECT_EQ(layout.Tab(0).rect.right - layout.Tab(0).rect.left, 8 + 30 + 8) << "no room kept for the glyph";
   EXPECT_EQ(layout.tabsArea.right, 600);
   const StripLayout none = LayOutStrip(kMetrics, State({30, 40}, 600, -1));
   EXPECT_FALSE(none.hasActiveClose) << "no active tab, no close glyph on a tab";
@@ -87,7 +92,7 @@ TEST(TabStripGeometry, OptionsRemoveTheirButtons) {
 
 TEST(TabStripGeometry, ALongCaptionIsCutToTheLongestTabAndEndsInTheEllipsis) {
   const StripLayout layout = LayOutStrip(kMetrics, State({2000}, 1000, 0));
-  const TabBox& tab = layout.tabs[0];
+  const TabBox tab = layout.Tab(0);
   EXPECT_EQ(tab.rect.right - tab.rect.left, 240);
   EXPECT_LT(tab.caption.right - tab.caption.left, 2000);
 }
@@ -118,7 +123,7 @@ TEST(TabStripGeometry, NothingCoversTheCloseButtonsOrTheTabsAtAnySize) {
     }
     if (layout.hasActiveClose) {
       EXPECT_TRUE(Contains(layout.tabsArea, layout.activeClose));
-      EXPECT_TRUE(Contains(layout.tabs[static_cast<size_t>(active)].rect, layout.activeClose));
+      EXPECT_TRUE(Contains(layout.Tab(active).rect, layout.activeClose));
       EXPECT_EQ(HitTest(kMetrics, layout, Centre(layout.activeClose)).kind, HitKind::ActiveClose);
     }
     if (layout.hasRowClose) {
@@ -139,7 +144,7 @@ TEST(TabStripGeometry, ScrollingBringsAnyTabWhollyIntoView) {
       StripState scrolled = state;
       scrolled.firstVisible = ScrollToShow(kMetrics, state, index);
       const StripLayout layout = LayOutStrip(kMetrics, scrolled);
-      const TabBox& tab = layout.tabs[static_cast<size_t>(index)];
+      const TabBox tab = layout.Tab(index);
       SCOPED_TRACE(testing::Message() << "round " << round << " tab " << index);
       ASSERT_TRUE(tab.visible);
       EXPECT_FALSE(tab.clipped);
@@ -157,10 +162,10 @@ TEST(TabStripGeometry, RowScrollsOnlyWhenTabsDoNotFitAndStopsAtTheLastTab) {
   ASSERT_TRUE(over.scrolls);
   EXPECT_FALSE(over.canScrollLeft);
   EXPECT_TRUE(over.canScrollRight);
-  EXPECT_TRUE(over.tabs[9].clipped || !over.tabs[9].visible);
+  EXPECT_TRUE(over.Tab(9).clipped || !over.Tab(9).visible);
   const StripLayout end = LayOutStrip(kMetrics, State(captions, 500, 0, 99));
   EXPECT_LT(end.firstVisible, 9) << "scrolling stops once the last tab is in view";
-  EXPECT_FALSE(end.tabs[9].clipped);
+  EXPECT_FALSE(end.Tab(9).clipped);
   EXPECT_FALSE(end.canScrollRight);
   EXPECT_TRUE(end.canScrollLeft);
 }
@@ -172,16 +177,16 @@ TEST(TabStripGeometry, HitTestFindsTabsButtonsAndTheLargerGlyphArea) {
     POINT point;
     Hit expected;
   } cases[] = {
-      {"inside the first tab", Centre(layout.tabs[0].caption), {HitKind::Tab, 0}},
-      {"inside the active tab", Centre(layout.tabs[1].caption), {HitKind::Tab, 1}},
+      {"inside the first tab", Centre(layout.Tab(0).caption), {HitKind::Tab, 0}},
+      {"inside the active tab", Centre(layout.Tab(1).caption), {HitKind::Tab, 1}},
       {"on the glyph", Centre(layout.activeClose), {HitKind::ActiveClose, 1}},
       // At 96 DPI the glyph answers the mouse 3 pixels beyond its drawing.
       {"just beside the glyph",
        {layout.activeClose.right + 2, Centre(layout.activeClose).y},
        {HitKind::ActiveClose, 1}},
       {"just past the glyph's reach", {layout.activeClose.right + 3, Centre(layout.activeClose).y}, {HitKind::Tab, 1}},
-      {"above an inactive tab", {Centre(layout.tabs[2].rect).x, 0}, {}},
-      {"past the last tab", {layout.tabs[2].rect.right + 5, 10}, {}},
+      {"above an inactive tab", {Centre(layout.Tab(2).rect).x, 0}, {}},
+      {"past the last tab", {layout.Tab(2).rect.right + 5, 10}, {}},
       {"the row's close button", Centre(layout.rowClose), {HitKind::RowClose, -1}},
   };
   for (const Case& c : cases) EXPECT_EQ(HitTest(kMetrics, layout, c.point), c.expected) << c.what;

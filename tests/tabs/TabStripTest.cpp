@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
+
+#include <string>
 #include <vector>
 
 #include "HostForm.h"
@@ -26,7 +29,7 @@ using testing_support::Pump;
 using TabStrip = WithHostForm;
 
 bool WhollyInView(const StripLayout& layout, int tab) {
-  const TabBox& box = layout.tabs[static_cast<size_t>(tab)];
+  const TabBox box = layout.Tab(tab);
   return box.visible && !box.clipped && box.rect.left >= layout.tabsArea.left &&
          box.rect.right <= layout.tabsArea.right;
 }
@@ -115,7 +118,7 @@ struct PaintedTab {
 };
 
 PaintedTab ReadTab(const TTabStrip& strip, int index) {
-  const TabBox box = strip.Layout().tabs[static_cast<size_t>(index)];
+  const TabBox box = strip.Layout().Tab(index);
   const HDC dc = GetDC(strip.Handle());
   PaintedTab painted{GetPixel(dc, box.rect.left + 3, box.rect.bottom - 3), {}};
   for (int y = box.caption.top; y < box.caption.bottom; ++y) {
@@ -167,7 +170,7 @@ TEST_F(TabStrip, CloseButtonsActOnReleaseInsideAndShowTheirState) {
   const RECT row = Layout().rowClose;
   TTabStrip& strip = Strip();
   // Press, then leave the button before releasing: nothing closes.
-  Press(strip, Centre(glyph), Centre(Layout().tabs[0].caption));
+  Press(strip, Centre(glyph), Centre(Layout().Tab(0).caption));
   Press(strip, Centre(row), {row.left - 40, 5});
   EXPECT_EQ(form->closeQueries, 0);
   EXPECT_EQ(form->Pages->PageCount(), 3);
@@ -191,8 +194,8 @@ TEST_F(TabStrip, TheLeftAndMiddleButtonsKeepTheirOwnPresses) {
   const StripLayout layout = Layout();
   const HWND strip = Strip().Handle();
   const POINT row = Centre(layout.rowClose);
-  const POINT one = Centre(layout.tabs[1].caption);
-  const POINT zero = Centre(layout.tabs[0].caption);
+  const POINT one = Centre(layout.Tab(1).caption);
+  const POINT zero = Centre(layout.Tab(0).caption);
   SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.x, row.y));
   SendMessageW(strip, WM_MBUTTONDOWN, MK_LBUTTON | MK_MBUTTON, MAKELPARAM(one.x, one.y));
   SendMessageW(strip, WM_MBUTTONUP, MK_LBUTTON, MAKELPARAM(zero.x, zero.y));
@@ -220,8 +223,8 @@ TEST_F(TabStrip, TheActiveTabIsScrolledIntoViewAndTheArrowsScroll) {
   ASSERT_TRUE(Layout().scrolls);
   form->Pages->SetActivePageIndex(last);
   StripLayout layout = Layout();
-  EXPECT_TRUE(layout.tabs[static_cast<size_t>(last)].visible);
-  EXPECT_FALSE(layout.tabs[static_cast<size_t>(last)].clipped);
+  EXPECT_TRUE(layout.Tab(last).visible);
+  EXPECT_FALSE(layout.Tab(last).clipped);
   EXPECT_TRUE(layout.hasActiveClose);
   const int first = Strip().FirstVisible();
   EXPECT_GT(first, 0);
@@ -231,6 +234,82 @@ TEST_F(TabStrip, TheActiveTabIsScrolledIntoViewAndTheArrowsScroll) {
   EXPECT_EQ(Strip().FirstVisible(), first);
   form->Pages->SetActivePageIndex(0);
   EXPECT_EQ(Strip().FirstVisible(), 0);
+}
+
+// A thousand pages: the row works as it does with three. The keys reach
+// either end and Ctrl+Tab wraps round, the arrows and the wheel scroll by a
+// tab, what the mouse hits is what is drawn, closing goes on through the
+// rule, and screen readers find every tab by its name.
+TEST_F(TabStrip, AThousandPagesWorkAsThreeDo) {
+  AddPages(997);
+  ASSERT_EQ(form->Pages->PageCount(), 1000);
+  const int last = 999;
+  ASSERT_TRUE(Layout().scrolls);
+  SetFocus(Strip().Handle());
+  PressKey(VK_END);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), last);
+  EXPECT_TRUE(WhollyInView(Layout(), last));
+  EXPECT_FALSE(Layout().canScrollRight) << "scrolled to the end";
+  PressKey(VK_TAB, true);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0) << "Ctrl+Tab wraps round to the first page";
+  EXPECT_EQ(Strip().FirstVisible(), 0);
+  PressKey(VK_TAB, true, true);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), last) << "and Ctrl+Shift+Tab back to the last";
+  PressKey(VK_HOME);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
+
+  // What the mouse hits is the tab drawn there, wherever the row is scrolled.
+  for (const int first : {0, 500, 990}) {
+    Strip().ScrollTo(first);
+    const StripLayout layout = Layout();
+    for (int i = layout.firstVisible; i <= layout.lastShown; ++i) {
+      const POINT centre = Centre(layout.Tab(i).caption);
+      if (centre.x >= layout.tabsArea.right) continue;
+      EXPECT_EQ(HitTest(Strip().Metrics(), layout, centre), (Hit{HitKind::Tab, i})) << "tab " << i;
+    }
+  }
+  Strip().ScrollTo(500);
+  ClickAt(Strip(), Centre(Layout().scrollRight));
+  EXPECT_EQ(Strip().FirstVisible(), 501);
+  Wheel(*form, Strip(), -WHEEL_DELTA);
+  EXPECT_EQ(Strip().FirstVisible(), 502);
+  ClickAt(Strip(), Centre(Layout().Tab(503).caption));
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 503);
+
+  // Closing: the active page, and one in the background with the middle button.
+  ClickAt(Strip(), Centre(Layout().rowClose));
+  EXPECT_EQ(form->Pages->PageCount(), 999);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 502);
+  const StripLayout layout = Layout();
+  const int background = layout.firstVisible + 1;
+  ASSERT_NE(background, 502);
+  const std::wstring gone = form->Pages->Pages(background)->Caption();
+  const std::wstring active = form->Pages->ActivePage()->Caption();
+  Press(Strip(), Centre(layout.Tab(background).caption), Centre(layout.Tab(background).caption), MouseButton::Middle);
+  EXPECT_EQ(form->Pages->PageCount(), 998);
+  EXPECT_EQ(form->Pages->ActivePage()->Caption(), active) << "the page on screen stays";
+  EXPECT_NE(form->Pages->Pages(background)->Caption(), gone);
+
+  // Screen readers: every tab, by its name, and the buttons after them.
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  long count = 0;
+  EXPECT_EQ(accessible->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 998 + 3) << "the tabs, the close button and the two arrows";
+  const std::vector<std::wstring> captions = Captions();
+  for (long id = 1; id <= 998; id += 97) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    BSTR name = nullptr;
+    ASSERT_EQ(accessible->get_accName(child, &name), S_OK);
+    EXPECT_EQ(std::wstring(name ? name : L""), captions[static_cast<size_t>(id - 1)]);
+    SysFreeString(name);
+  }
+  accessible->Release();
 }
 
 struct MiddleClickCase {
@@ -262,8 +341,7 @@ TEST_P(TabStripMiddleClick, ClosesTheTabUnderItThroughTheRule) {
   if (c.active == 1) form->Edit2->SetFocus();
   const HWND focus = GetFocus();
   const StripLayout layout = Layout();
-  Press(Strip(), Centre(layout.tabs[static_cast<size_t>(c.pressed)].caption),
-        Centre(layout.tabs[static_cast<size_t>(c.released)].caption), MouseButton::Middle);
+  Press(Strip(), Centre(layout.Tab(c.pressed).caption), Centre(layout.Tab(c.released).caption), MouseButton::Middle);
   EXPECT_EQ(askedAbout, c.askedAbout);
   EXPECT_EQ(Captions(), c.pagesAfter);
   ASSERT_NE(form->Pages->ActivePage(), nullptr);

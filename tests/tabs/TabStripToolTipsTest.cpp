@@ -93,7 +93,7 @@ TEST_F(TabStripToolTips, TheRowsButtonsCarryTipsThatFollowTheLayout) {
       EXPECT_EQ(TipAt(strip, Centre(area)), b.tip()) << "button " << static_cast<int>(b.button);
     }
     if (layout.active != 0) {
-      EXPECT_EQ(TipAt(strip, Centre(layout.tabs[0].caption)), L"") << "a tab";
+      EXPECT_EQ(TipAt(strip, Centre(layout.Tab(0).caption)), L"") << "a tab";
     }
   }
 }
