@@ -26,7 +26,7 @@ fi
 # and msitools reads it back for its checks.
 TABDOCK_PACKAGES=(
   cmake ninja-build python3 git
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
+  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 googletest
   wine64 fonts-wine libxrender1 libxrandr2 libxcursor1 libxi6 libxinerama1 libxcomposite1 libxfixes3
   xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
   adwaita-icon-theme qemu-system-x86 mmdebstrap e2fsprogs wixl msitools
