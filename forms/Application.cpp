@@ -40,6 +40,30 @@ void RouteWheelToPointer(MSG& msg) {
   if (under && under != msg.hwnd && TWinControl::FromHandle(under) && IsWindowEnabled(under)) msg.hwnd = under;
 }
 
+// The keyboard is in use: its window shows focus rectangles from now on (and
+// access keys, once Alt is pressed), as the system's dialogs do; only the
+// first key of many tells every window.
+void ShowKeyboardCues(const MSG& msg) {
+  WORD cues = 0;
+  switch (msg.wParam) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT: cues = UISF_HIDEFOCUS; break;
+    case VK_MENU: cues = UISF_HIDEACCEL | UISF_HIDEFOCUS; break;
+    default: return;
+  }
+  TWinControl* root = TWinControl::FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
+  if (!root || !root->InheritsFrom(TForm::StaticClass)) return;
+  auto& form = static_cast<TForm&>(*root);
+  if (form.UiState() & cues) form.ChangeUiState(UIS_CLEAR, cues);
+}
+
 // The object of the window a key message is for, or of its nearest ancestor that has one.
 TWinControl* ControlFor(HWND window) {
   for (HWND w = window; w; w = GetParent(w)) {
@@ -134,6 +158,7 @@ void TApplication::ProcessMessage(MSG& msg) {
     const HandlerScope handling;
     bool handled = false;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+      ShowKeyboardCues(msg);
       try {
         handled = HandleKey(msg);
       } catch (...) {

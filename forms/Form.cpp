@@ -215,6 +215,9 @@ void TForm::WndProc(Message& message) {
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
     case WM_THEMECHANGED: WmSettingChange(message); break;
+    // The keyboard's cues are the form's to keep (see UiState).
+    case WM_CHANGEUISTATE: ChangeUiState(LOWORD(message.wParam), HIWORD(message.wParam)); return;
+    case WM_QUERYUISTATE: message.result = UiState(); return;
     default: break;
   }
   TWinControl::WndProc(message);

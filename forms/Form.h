@@ -61,6 +61,16 @@ class TForm : public TWinControl {
 
   bool DialogKey(const KeyPress& key) override;
   void ScaleForDpi(int newDpi) override;
+
+  // What the window shows of the keyboard's cues (UISF_HIDEFOCUS and
+  // UISF_HIDEACCEL: focus rectangles and access keys hidden), kept by the
+  // top-level form for every window inside it, as the system's dialog
+  // manager keeps it for a dialog: hidden from the start unless the user
+  // asked Windows to show them always, shown once the keyboard is used.
+  WORD UiState() const noexcept;
+  // UIS_SET, UIS_CLEAR or UIS_INITIALIZE of these flags: every window inside
+  // hears of a change (WM_UPDATEUISTATE), the system's controls included.
+  void ChangeUiState(WORD action, WORD flags);
   int ClientWidth() const override;
   int ClientHeight() const override;
   void SetClientWidth(int width) override;
@@ -97,6 +107,7 @@ class TForm : public TWinControl {
   SIZE FrameSize() const;
 
   bool loadLayout_ = true;
+  WORD uiState_ = 0;
   SIZE clientSize_{-1, -1};  // asked for before the window exists
   bool modal_ = false;
   bool placed_ = false;

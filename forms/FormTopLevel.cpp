@@ -79,8 +79,13 @@ void TForm::ShowTopLevel(bool visible) {
     ShowWindow(Handle(), SW_HIDE);
     return;
   }
+  const bool first = !placed_;
   PlaceForShow();
   SetVisibleField(true);
+  // As the system's dialogs start: focus rectangles and access keys hidden
+  // until the keyboard is used (TApplication shows them then), unless the
+  // user asked Windows to show them always.
+  if (first) ChangeUiState(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL);
   int command = SW_SHOWNORMAL;
   if (windowState_ == TWindowState::wsMaximized) command = SW_SHOWMAXIMIZED;
   if (windowState_ == TWindowState::wsMinimized) command = SW_SHOWMINIMIZED;
@@ -88,6 +93,41 @@ void TForm::ShowTopLevel(bool visible) {
   // Painted as it appears, children and all, rather than one window for each
   // turn of the message loop.
   UpdateWindow(Handle());
+}
+
+WORD TForm::UiState() const noexcept {
+  const TWinControl* top = this;
+  while (top->Parent()) top = top->Parent();
+  return top == this || !top->InheritsFrom(TForm::StaticClass) ? uiState_ : static_cast<const TForm*>(top)->uiState_;
+}
+
+namespace {
+
+BOOL CALLBACK TellUiState(HWND window, LPARAM state) {
+  SendMessageW(window, WM_UPDATEUISTATE, static_cast<WPARAM>(state), 0);
+  return TRUE;
+}
+
+}  // namespace
+
+void TForm::ChangeUiState(WORD action, WORD flags) {
+  if (!TopLevel()) {
+    if (TForm* top = ParentForm(*Parent())) top->ChangeUiState(action, flags);
+    return;
+  }
+  flags &= UISF_HIDEFOCUS | UISF_HIDEACCEL;
+  if (action == UIS_INITIALIZE) {
+    BOOL alwaysShown = FALSE;
+    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &alwaysShown, 0);
+    action = alwaysShown ? UIS_CLEAR : UIS_SET;
+  }
+  const WORD state = action == UIS_SET ? (uiState_ | flags) : (uiState_ & ~flags);
+  if (state == uiState_ || !HandleAllocated()) return;
+  uiState_ = state;
+  // Every window inside, whatever its kind, keeps or follows its own copy.
+  const auto change = static_cast<LPARAM>(MAKEWPARAM(action, flags));
+  EnumChildWindows(Handle(), TellUiState, change);
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TForm::PlaceForShow() {

@@ -257,17 +257,27 @@ class TRzPageControl::BackgroundCloseQuery {
   TRzTabSheet* const asked_;
 };
 
-bool TRzPageControl::ClosePage(TRzTabSheet& page) {
-  if (IndexOfPage(&page) < 0) throw forms::EInvalidOperation(L"The page belongs to another control");
-  if (!OnClose) return false;
+bool TRzPageControl::AskClose(TRzTabSheet& page) {
   bool allowClose = false;
-  const forms::LifeWatch watch = Watch();
   if (&page == active_) {
     Fire(OnClose, this, allowClose);
   } else {
     const BackgroundCloseQuery asking(*this, page);
     Fire(OnClose, this, allowClose);
   }
+  return allowClose;
+}
+
+bool TRzPageControl::CanClosePage(TRzTabSheet& page) {
+  if (IndexOfPage(&page) < 0) throw forms::EInvalidOperation(L"The page belongs to another control");
+  return OnClose && AskClose(page);
+}
+
+bool TRzPageControl::ClosePage(TRzTabSheet& page) {
+  if (IndexOfPage(&page) < 0) throw forms::EInvalidOperation(L"The page belongs to another control");
+  if (!OnClose) return false;
+  const forms::LifeWatch watch = Watch();
+  const bool allowClose = AskClose(page);
   // The handler may have destroyed this control, or the page (then it went, as asked).
   if (!watch.Alive()) return allowClose;
   if (IndexOfPage(&page) < 0) return true;
@@ -280,6 +290,18 @@ bool TRzPageControl::ClosePage(TRzTabSheet& page) {
   return true;
 }
 
+void TRzPageControl::ClosePages(const std::vector<TRzTabSheet*>& pages) {
+  // Each page is watched: closing one may take others with it.
+  std::vector<Watched<TRzTabSheet>> watched;
+  watched.reserve(pages.size());
+  for (TRzTabSheet* page : pages) watched.emplace_back(page);
+  const LifeWatch watch = Watch();
+  for (const Watched<TRzTabSheet>& page : watched) {
+    if (!watch.Alive()) return;
+    if (TRzTabSheet* still = page.Get(); still && IndexOfPage(still) >= 0) ClosePage(*still);
+  }
+}
+
 void TRzPageControl::SelectNextPage(bool forward) {
   const int count = PageCount();
   if (count == 0) return;
@@ -288,9 +310,35 @@ void TRzPageControl::SelectNextPage(bool forward) {
   SetActivePageIndex(next);
 }
 
+// The page a number key chooses: 1 to 8 the first to the eighth page, 9 the
+// last, on the main keyboard or the number pad; -1 for any other key, and
+// for a number beyond the pages.
+int TRzPageControl::PageOfNumberKey(UINT key) const noexcept {
+  int number = 0;
+  if (key >= '1' && key <= '9') number = static_cast<int>(key - '0');
+  if (key >= VK_NUMPAD1 && key <= VK_NUMPAD9) number = static_cast<int>(key - VK_NUMPAD0);
+  if (number == 0 || PageCount() == 0) return -1;
+  if (number == 9) return PageCount() - 1;
+  return number <= PageCount() ? number - 1 : -1;
+}
+
 bool TRzPageControl::DialogKey(const KeyPress& key) {
   if (!key.ctrl || key.alt || !CanFocus()) return false;
+  if (!key.shift) {
+    if (const int page = PageOfNumberKey(key.key); page >= 0) {
+      SetActivePageIndex(page);
+      return true;
+    }
+  }
   switch (key.key) {
+    case 'W':
+      if (key.shift) return false;
+      CloseActivePage();
+      return true;
+    case 'A':
+      if (!key.shift) return false;
+      strip_->ShowPageList();
+      return true;
     case VK_TAB: SelectNextPage(!key.shift); return true;
     case VK_NEXT:
       if (key.shift) return false;

@@ -57,6 +57,12 @@ class TRzPageControl : public forms::TWinControl {
   // OnClose answers for the active page, and handlers decide by it (see
   // BackgroundCloseQuery). True when the page went.
   bool ClosePage(TRzTabSheet& page);
+  // Closes these pages of this control one by one, each as ClosePage closes
+  // it (a page OnClose refuses stays); pages gone meanwhile are passed over.
+  void ClosePages(const std::vector<TRzTabSheet*>& pages);
+  // Whether OnClose would let the page go now. It is asked as ClosePage asks
+  // it, about a page in the background too, and nothing closes.
+  bool CanClosePage(TRzTabSheet& page);
   // The next or previous page becomes active, wrapping around.
   void SelectNextPage(bool forward);
 
@@ -114,6 +120,9 @@ class TRzPageControl : public forms::TWinControl {
   void DetachPage(TRzTabSheet& page) noexcept;
   // True when `window` is this control's window or inside it.
   bool Holds(HWND window) const;
+  // Asks OnClose about a page; true when it lets the page go.
+  bool AskClose(TRzTabSheet& page);
+  int PageOfNumberKey(UINT key) const noexcept;
   // A page's caption or colour changed.
   void PageRenamed(const TRzTabSheet& page);
   void PageRecoloured();

@@ -14,7 +14,7 @@ constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kSimplifiedChinese = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
 // The words are numbered one after another from the first.
 constexpr UINT kFirst = IDS_TABS_PAGES;
-constexpr UINT kCount = IDS_TABS_TYPE_BUTTON - kFirst + 1;
+constexpr UINT kCount = IDS_TABS_ALL_PAGES_TIP - kFirst + 1;
 
 // What the row says when the table is missing: the same as its English.
 const wchar_t* BuiltInEnglish(TabText text) noexcept {
@@ -29,6 +29,11 @@ const wchar_t* BuiltInEnglish(TabText text) noexcept {
     case TabText::TypeTab: return L"tab";
     case TabText::TypeTabItem: return L"tab item";
     case TabText::TypeButton: return L"button";
+    case TabText::MenuClose: return L"&Close";
+    case TabText::MenuCloseOthers: return L"Close &other pages";
+    case TabText::MenuCloseRight: return L"Close pages to the &right";
+    case TabText::AllPages: return L"All pages";
+    case TabText::AllPagesTip: return L"All pages (Ctrl+Shift+A)";
   }
   return L"";
 }

@@ -17,6 +17,11 @@
 #define IDS_TABS_TYPE_TAB 0x7A07
 #define IDS_TABS_TYPE_TAB_ITEM 0x7A08
 #define IDS_TABS_TYPE_BUTTON 0x7A09
+#define IDS_TABS_MENU_CLOSE 0x7A0A
+#define IDS_TABS_MENU_CLOSE_OTHERS 0x7A0B
+#define IDS_TABS_MENU_CLOSE_RIGHT 0x7A0C
+#define IDS_TABS_ALL_PAGES 0x7A0D
+#define IDS_TABS_ALL_PAGES_TIP 0x7A0E
 
 #ifndef RC_INVOKED
 
@@ -40,6 +45,13 @@ enum class TabText : UINT {
   TypeTab = IDS_TABS_TYPE_TAB,
   TypeTabItem = IDS_TABS_TYPE_TAB_ITEM,
   TypeButton = IDS_TABS_TYPE_BUTTON,
+  // The menu of a tab, each with its access key (&).
+  MenuClose = IDS_TABS_MENU_CLOSE,
+  MenuCloseOthers = IDS_TABS_MENU_CLOSE_OTHERS,
+  MenuCloseRight = IDS_TABS_MENU_CLOSE_RIGHT,
+  // The button that lists every page, and its tip, with its key.
+  AllPages = IDS_TABS_ALL_PAGES,
+  AllPagesTip = IDS_TABS_ALL_PAGES_TIP,
 };
 
 // The language of the row's words for a user interface language: simplified

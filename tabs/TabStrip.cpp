@@ -81,9 +81,11 @@ StripState TTabStrip::State() const {
 
 // Captions are measured in the bold font whether or not the tab is active,
 // so no tab changes width when the active one changes.
-int TTabStrip::MeasureCaption(const std::wstring& caption) const {
+int TTabStrip::MeasureCaption(const std::wstring& caption) const { return MeasureCaption(caption, boldFont_); }
+
+int TTabStrip::MeasureCaption(const std::wstring& caption, const TFont& in) const {
   if (caption.empty() || !measuring_.Get()) return 0;
-  SelectScope font(measuring_.Get(), boldFont_.Handle());
+  SelectScope font(measuring_.Get(), in.Handle());
   RECT r{0, 0, 0, 0};
   DrawTextW(measuring_.Get(), caption.c_str(), static_cast<int>(caption.size()), &r,
             DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -157,6 +159,13 @@ void TTabStrip::SetHover(Hit hit) {
   InvalidateHit(layout, hover_);
   hover_ = hit;
   InvalidateHit(layout, hover_);
+  // Over a tab whose caption is cut short, the whole caption as a tip.
+  RECT cut{};
+  if (hit.kind == HitKind::Tab && CaptionCut(layout, hit.index)) {
+    const RECT tab = layout.Tab(hit.index).rect;
+    IntersectRect(&cut, &tab, &layout.tabsArea);
+  }
+  toolTips_.FollowCutCaption(cut);
 }
 
 void TTabStrip::InvalidateHit(const StripLayout& layout, Hit hit) {
@@ -222,11 +231,12 @@ void TTabStrip::Paint() {
 
   if (layout.scrolls) {
     if (needed(layout.scrollLeft)) {
-      PaintArrow(dc, colors, layout.scrollLeft, true, layout.canScrollLeft, HitKind::ScrollLeft);
+      PaintArrow(dc, colors, layout.scrollLeft, Pointing::Left, layout.canScrollLeft, HitKind::ScrollLeft);
     }
     if (needed(layout.scrollRight)) {
-      PaintArrow(dc, colors, layout.scrollRight, false, layout.canScrollRight, HitKind::ScrollRight);
+      PaintArrow(dc, colors, layout.scrollRight, Pointing::Right, layout.canScrollRight, HitKind::ScrollRight);
     }
+    if (needed(layout.pageList)) PaintArrow(dc, colors, layout.pageList, Pointing::Down, true, HitKind::PageList);
   }
   if (layout.hasRowClose && needed(layout.rowClose)) {
     const bool any = control_.ActivePageIndex() >= 0;
@@ -265,7 +275,7 @@ void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, const StripColorInpu
   if (active && layout.hasActiveClose) {
     PaintCloseGlyph(dc, colors, layout.activeClose, HitKind::ActiveClose, true, tab.closeGlyph);
   }
-  if (active && control_.ShowFocusRect() && Focused()) {
+  if (active && control_.ShowFocusRect() && Focused() && !FocusCuesHidden()) {
     RECT focus = box.caption;
     InflateRect(&focus, metrics.focusInsetX, -metrics.focusInsetY);
     SetTextColor(dc, RGB(0, 0, 0));
@@ -307,7 +317,7 @@ void TTabStrip::PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RE
   LineTo(dc, left - 1, bottom);
 }
 
-void TTabStrip::PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, bool left, bool enabled,
+void TTabStrip::PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, Pointing pointing, bool enabled,
                            HitKind kind) {
   // An arrow scrolls as it is pressed, so it shows no pressed state of its own.
   ButtonState state = StateOf(kind, enabled);
@@ -318,9 +328,21 @@ void TTabStrip::PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& b
   const int cx = (box.left + box.right) / 2;
   const int cy = (box.top + box.bottom) / 2;
   // The triangle points away from its base, which sits half a size from the centre.
-  const int base = left ? cx + size / 2 : cx - size / 2;
-  const int tip = left ? cx - size / 2 - 1 : cx + size / 2 + 1;
-  const POINT points[3] = {{base, cy - size}, {tip, cy}, {base, cy + size}};
+  POINT points[3];
+  if (pointing == Pointing::Down) {
+    const int base = cy - size / 2;
+    const int tip = cy + size / 2 + 1;
+    points[0] = {cx - size, base};
+    points[1] = {cx, tip};
+    points[2] = {cx + size, base};
+  } else {
+    const bool left = pointing == Pointing::Left;
+    const int base = left ? cx + size / 2 : cx - size / 2;
+    const int tip = left ? cx - size / 2 - 1 : cx + size / 2 + 1;
+    points[0] = {base, cy - size};
+    points[1] = {tip, cy};
+    points[2] = {base, cy + size};
+  }
   BrushHandle brush(CreateSolidBrush(button.glyph));
   PenHandle pen(CreatePen(PS_SOLID, 1, button.glyph));
   SelectScope useBrush(dc, brush.Get());
@@ -351,12 +373,26 @@ void TTabStrip::WndProc(Message& message) {
       if (automation_) automation_->FocusMoved();
       break;
     case WM_KILLFOCUS: Invalidate(); break;
+    case WM_UPDATEUISTATE:
+      // Whether the focus is shown changed (the form keeps the state): the row draws it.
+      Invalidate();
+      return;
+    case WM_TIMER: WmTimer(static_cast<UINT_PTR>(message.wParam)); return;
+    case WM_CONTEXTMENU:
+      if (WmContextMenu(reinterpret_cast<HWND>(message.wParam), message.lParam)) return;
+      break;
     case WM_DESTROY: DisconnectAccessibility(); break;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       if (WmMouseWheel(GET_WHEEL_DELTA_WPARAM(message.wParam), message.msg == WM_MOUSEHWHEEL)) return;
       break;
     case WM_KEYDOWN: WmKeyDown(static_cast<UINT>(message.wParam)); return;
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+      // Shift+F10 (a system key) and the Menu key, as it comes up: the
+      // active tab's menu.
+      if (WmMenuKey(message.msg, static_cast<UINT>(message.wParam))) return;
+      break;
     case WM_GETDLGCODE: message.result = DLGC_WANTARROWS; return;
     case WM_GETOBJECT:
       if (WmGetObject(message)) return;
@@ -405,6 +441,7 @@ void TTabStrip::RelayToTips(const Message& message) {
 }
 
 void TTabStrip::WmMouseMove(POINT point) {
+  lastPoint_ = point;
   const HWND window = Handle();
   if (!tracking_) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
@@ -420,17 +457,20 @@ void TTabStrip::WmMouseLeave() {
 
 // A tab activates as soon as it is pressed; the buttons act on release, so the
 // press only marks them (and the arrows scroll at once, a step per press).
+// The list of pages opens as the button is pressed, as a drop-down does; an
+// arrow scrolls a tab at once and again while it is held (RepeatScroll).
 void TTabStrip::WmLeftButtonDown(POINT point) {
+  lastPoint_ = point;
   const Hit hit = HitTest(Metrics(), Layout(), point);
   switch (hit.kind) {
     case HitKind::Tab: control_.SetActivePageIndex(hit.index); return;
+    case HitKind::PageList: ShowPageList(); return;
     case HitKind::ScrollLeft:
-      ButtonUsed(hit.kind);
-      ScrollTo(firstVisible_ - 1);
-      break;
     case HitKind::ScrollRight:
       ButtonUsed(hit.kind);
-      ScrollTo(firstVisible_ + 1);
+      ScrollTo(firstVisible_ + (hit.kind == HitKind::ScrollLeft ? -1 : 1));
+      // The first repeat comes after the keyboard's delay, as a held key's does.
+      SetTimer(Handle(), kRepeatTimer, RepeatDelay(), nullptr);
       break;
     case HitKind::ActiveClose:
     case HitKind::RowClose: break;
@@ -441,10 +481,46 @@ void TTabStrip::WmLeftButtonDown(POINT point) {
   Invalidate();
 }
 
+// While an arrow is held, the row scrolls a tab each time the keyboard would
+// repeat a held key, as long as the pointer is on the arrow (off it, the
+// repeat waits, as a scroll bar's arrow does).
+void TTabStrip::WmTimer(UINT_PTR timer) {
+  if (timer != kRepeatTimer) return;
+  const HitKind arrow = pressed_.kind;
+  if (arrow != HitKind::ScrollLeft && arrow != HitKind::ScrollRight) {
+    KillTimer(Handle(), kRepeatTimer);
+    return;
+  }
+  SetTimer(Handle(), kRepeatTimer, RepeatInterval(), nullptr);
+  const StripLayout layout = Layout();
+  if (HitTest(Metrics(), layout, lastPoint_).kind != arrow) return;
+  const bool can = arrow == HitKind::ScrollLeft ? layout.canScrollLeft : layout.canScrollRight;
+  if (!can) return;
+  ButtonUsed(arrow);
+  ScrollTo(firstVisible_ + (arrow == HitKind::ScrollLeft ? -1 : 1));
+}
+
+// The keyboard's repeat delay and rate, as the user set them: the delay is
+// 0 to 3 (a quarter of a second to a second), the rate 0 to 31 (about 2.5
+// to 30 repeats a second).
+UINT TTabStrip::RepeatDelay() {
+  int delay = 1;
+  if (!SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delay, 0)) delay = 1;
+  return static_cast<UINT>((std::clamp(delay, 0, 3) + 1) * 250);
+}
+
+UINT TTabStrip::RepeatInterval() {
+  DWORD speed = 31;
+  if (!SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0)) speed = 31;
+  const double perSecond = 2.5 + std::min<DWORD>(speed, 31) * (27.5 / 31.0);
+  return static_cast<UINT>(1000.0 / perSecond);
+}
+
 void TTabStrip::WmLeftButtonUp(POINT point) {
   const Hit pressed = pressed_;
   if (pressed.kind == HitKind::None) return;
   pressed_ = {};
+  KillTimer(Handle(), kRepeatTimer);
   ReleaseCaptureUnlessHeld();
   Invalidate();
   const Hit released = HitTest(Metrics(), Layout(), point);
@@ -484,6 +560,7 @@ void TTabStrip::WmMiddleButtonUp(POINT point) {
 // without acting.
 void TTabStrip::WmCaptureChanged(HWND newCapture) {
   if (newCapture == Handle() || (pressed_.kind == HitKind::None && middlePressedTab_ < 0)) return;
+  KillTimer(Handle(), kRepeatTimer);
   pressed_ = {};
   middlePressedTab_ = -1;
   Invalidate();
@@ -494,7 +571,17 @@ void TTabStrip::ReleaseCaptureUnlessHeld() {
   if (pressed_.kind == HitKind::None && middlePressedTab_ < 0 && GetCapture() == Handle()) ReleaseCapture();
 }
 
+bool TTabStrip::WmMenuKey(UINT msg, UINT key) {
+  const bool shiftF10 = key == VK_F10 && GetKeyState(VK_SHIFT) < 0 && msg != WM_KEYUP;
+  const bool menuKey = key == VK_APPS && msg == WM_KEYUP;
+  if (!shiftF10 && !menuKey) return false;
+  WmContextMenu(Handle(), -1);
+  return true;
+}
+
 void TTabStrip::WmKeyDown(UINT key) {
+  if (key == VK_APPS) return;  // the menu opens as the key comes up
+  if (WmMenuKey(WM_KEYDOWN, key)) return;
   const int count = control_.PageCount();
   const int current = control_.ActivePageIndex();
   int next;
@@ -512,12 +599,35 @@ void TTabStrip::WmKeyDown(UINT key) {
   }
 }
 
-// The tips of the close buttons say which page they close.
+// The tips of the close buttons say which page they close; a cut caption's
+// tip is the whole caption.
 bool TTabStrip::WmNotify(NMHDR& header) {
-  if (!toolTips_.AsksForCloseText(header)) return false;
-  const int active = control_.ActivePageIndex();
-  const std::wstring caption = active >= 0 ? control_.Pages(active)->Caption() : std::wstring();
-  return toolTips_.AnswerTextRequest(header, CloseButtonText(caption, active >= 0, true));
+  switch (toolTips_.AsksFor(header)) {
+    case StripToolTips::Asked::CloseText: {
+      const int active = control_.ActivePageIndex();
+      const std::wstring caption = active >= 0 ? control_.Pages(active)->Caption() : std::wstring();
+      toolTips_.AnswerTextRequest(header, CloseButtonText(caption, active >= 0, true));
+      return true;
+    }
+    case StripToolTips::Asked::CutCaption: {
+      const bool onTab = hover_.kind == HitKind::Tab && hover_.index < control_.PageCount();
+      toolTips_.AnswerTextRequest(header, onTab ? control_.Pages(hover_.index)->Caption() : std::wstring());
+      return true;
+    }
+    case StripToolTips::Asked::Nothing: break;
+  }
+  return false;
+}
+
+// Whether a tab's caption is cut short (it ends in an ellipsis), in the font
+// it is drawn in: bold on the active tab, the row's own font elsewhere.
+bool TTabStrip::CaptionCut(const StripLayout& layout, int index) const {
+  const TabBox box = layout.Tab(index);
+  const int room = box.caption.right - box.caption.left;
+  if (index == layout.active && control_.BoldCurrentTab()) return captionWidths_[static_cast<size_t>(index)] > room;
+  // The bold width is the widest the caption gets: what fits in it fits in any font.
+  if (captionWidths_[static_cast<size_t>(index)] <= room) return false;
+  return MeasureCaption(control_.Pages(index)->Caption(), Font()) > room;
 }
 
 // Screen readers ask for the client object (MSAA) or for the window's UI
@@ -562,7 +672,7 @@ void TTabStrip::PostPartAction(PartRef part) {
 // is, if a modal dialog has come up meanwhile. The message may come from
 // anywhere, so it is read as a request and nothing more.
 void TTabStrip::WmPartAction(WPARAM partValue, LPARAM serial) {
-  if (partValue > static_cast<WPARAM>(RowPart::ScrollRight)) return;
+  if (partValue > static_cast<WPARAM>(RowPart::PageList)) return;
   PartRef part{static_cast<RowPart>(partValue), -1};
   if (part.part == RowPart::Tab) {
     for (int i = 0; i < control_.PageCount(); ++i) {
@@ -580,6 +690,7 @@ void TTabStrip::ButtonUsed(HitKind button) {
     case HitKind::RowClose: automation_->ButtonInvoked(RowPart::RowClose); break;
     case HitKind::ScrollLeft: automation_->ButtonInvoked(RowPart::ScrollLeft); break;
     case HitKind::ScrollRight: automation_->ButtonInvoked(RowPart::ScrollRight); break;
+    case HitKind::PageList:
     case HitKind::Tab:
     case HitKind::None: break;
   }

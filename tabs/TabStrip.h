@@ -53,6 +53,15 @@ class TTabStrip : public forms::TWinControl {
   void PostPartAction(PartRef part);
   // Scrolls as little as needed to show a tab whole.
   void ScrollIntoView(int index);
+  // The menu of every page, by caption, the active one checked: choosing one
+  // makes it active. It opens below the button that shows it, or, while the
+  // row shows none, below the active tab. Returns once the menu has closed.
+  void ShowPageList();
+  // The menu of a tab (close it, the others, those to its right), at a
+  // point of the screen.
+  void ShowTabMenu(int tab, POINT screen);
+  // True while the list of pages is open.
+  bool PageListOpen() const noexcept { return pageListOpen_; }
   // The row's UI Automation element, made as a client's first request makes
   // it; null once the row's window is gone. (For tests: clients ask with
   // WM_GETOBJECT.)
@@ -92,9 +101,13 @@ class TTabStrip : public forms::TWinControl {
   void PaintTab(HDC dc, const StripLayout& layout, const StripColorInputs& colors, int index);
   void PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, HitKind kind, bool enabled,
                        COLORREF glyph);
-  void PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, bool left, bool enabled, HitKind kind);
-  // A caption's width in the bold font.
+  enum class Pointing { Left, Right, Down };
+  void PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, Pointing pointing, bool enabled,
+                  HitKind kind);
+  // A caption's width in the bold font, or in another.
   int MeasureCaption(const std::wstring& caption) const;
+  int MeasureCaption(const std::wstring& caption, const forms::TFont& font) const;
+  bool CaptionCut(const StripLayout& layout, int index) const;
   // Measures every caption again (the font changed).
   void MeasureCaptions();
   // The tabs' widths, made again when what they depend on besides the
@@ -117,6 +130,16 @@ class TTabStrip : public forms::TWinControl {
   void ReleaseCaptureUnlessHeld();
   bool WmMouseWheel(int delta, bool horizontal);
   void WmKeyDown(UINT key);
+  bool WmMenuKey(UINT msg, UINT key);
+  void WmTimer(UINT_PTR timer);
+  bool WmContextMenu(HWND window, LPARAM where);
+  static UINT RepeatDelay();
+  static UINT RepeatInterval();
+  // True while the window's state says to hide focus rectangles (until the
+  // keyboard is used).
+  bool FocusCuesHidden() const;
+  // Where a menu of the row opens for the keyboard: below this part.
+  POINT BelowOnScreen(const RECT& part) const;
   bool WmGetObject(forms::Message& message);
   void WmPartAction(WPARAM part, LPARAM serial);
   void NotifyScreenReaders(DWORD event, LONG child) const;
@@ -153,6 +176,10 @@ class TTabStrip : public forms::TWinControl {
   bool tracking_ = false;
   // What the wheel has turned short of a whole notch.
   int wheelDelta_ = 0;
+  // Where the mouse was last seen, while it was over the row or captured by it.
+  POINT lastPoint_{-1, -1};
+  bool pageListOpen_ = false;
+  static constexpr UINT_PTR kRepeatTimer = 1;
   StripAccessible* accessible_ = nullptr;
   StripAutomation* automation_ = nullptr;
   StripToolTips toolTips_;

@@ -211,6 +211,7 @@ HRESULT StripAccessible::get_accState(VARIANT child, VARIANT* state) {
         if (part.tab == layout.active) flags |= STATE_SYSTEM_SELECTED | (focused ? STATE_SYSTEM_FOCUSED : 0);
         if (PartScrolledAway(layout, part)) flags |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
         break;
+      case RowPart::PageList: flags = STATE_SYSTEM_HASPOPUP; break;
       default: break;
     }
     // Every part, the row included, is unavailable while the row takes no
@@ -348,6 +349,7 @@ HRESULT StripAccessible::accHitTest(long x, long y, VARIANT* child) {
       case HitKind::RowClose: part = {RowPart::RowClose, -1}; break;
       case HitKind::ScrollLeft: part = {RowPart::ScrollLeft, -1}; break;
       case HitKind::ScrollRight: part = {RowPart::ScrollRight, -1}; break;
+      case HitKind::PageList: part = {RowPart::PageList, -1}; break;
       case HitKind::None: break;
     }
     SetI4(child, IdOf(children, part));

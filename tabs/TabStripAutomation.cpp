@@ -64,6 +64,7 @@ std::wstring AutomationIdOf(const TTabStrip& strip, PartRef part, unsigned seria
     case RowPart::RowClose: return L"CloseButton";
     case RowPart::ScrollLeft: return L"ScrollLeftButton";
     case RowPart::ScrollRight: return L"ScrollRightButton";
+    case RowPart::PageList: return L"PageListButton";
   }
   return {};
 }
@@ -140,8 +141,10 @@ HRESULT StripAutomation::QueryInterface(REFIID riid, void** object) {
     *object = static_cast<uia::ISelectionItemProvider*>(this);
   } else if (part == RowPart::Tab && riid == __uuidof(uia::IScrollItemProvider)) {
     *object = static_cast<uia::IScrollItemProvider*>(this);
-  } else if (IsButton(part) && riid == __uuidof(uia::IInvokeProvider)) {
+  } else if (IsButton(part) && part != RowPart::PageList && riid == __uuidof(uia::IInvokeProvider)) {
     *object = static_cast<uia::IInvokeProvider*>(this);
+  } else if (part == RowPart::PageList && riid == __uuidof(uia::IExpandCollapseProvider)) {
+    *object = static_cast<uia::IExpandCollapseProvider*>(this);
   } else {
     return E_NOINTERFACE;
   }
@@ -217,7 +220,8 @@ HRESULT StripAutomation::GetPatternProvider(PATTERNID pattern, IUnknown** provid
   const bool supported =
       (IsRow() && (pattern == UIA_SelectionPatternId || pattern == UIA_ScrollPatternId)) ||
       (part == RowPart::Tab && (pattern == UIA_SelectionItemPatternId || pattern == UIA_ScrollItemPatternId)) ||
-      (IsButton(part) && pattern == UIA_InvokePatternId);
+      (IsButton(part) && part != RowPart::PageList && pattern == UIA_InvokePatternId) ||
+      (part == RowPart::PageList && pattern == UIA_ExpandCollapsePatternId);
   if (!supported) return S_OK;
   *provider = static_cast<IRawElementProviderSimple*>(this);
   AddRef();
@@ -401,6 +405,7 @@ HRESULT StripAutomation::ElementProviderFromPoint(double x, double y, IRawElemen
       case HitKind::RowClose: part = {RowPart::RowClose, -1}; break;
       case HitKind::ScrollLeft: part = {RowPart::ScrollLeft, -1}; break;
       case HitKind::ScrollRight: part = {RowPart::ScrollRight, -1}; break;
+      case HitKind::PageList: part = {RowPart::PageList, -1}; break;
       case HitKind::None: break;
     }
     return HandOut(strip, part, element);

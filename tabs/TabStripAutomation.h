@@ -11,7 +11,8 @@
 // (horizontal only, a tab a step, as the arrows scroll); each TabItem has
 // SelectionItem (Select does what a click on the tab does) and ScrollItem;
 // each button has Invoke (a close goes through OnClose, and answers
-// UIA_E_INVALIDOPERATION when OnClose keeps the page). While the row takes
+// UIA_E_INVALIDOPERATION when OnClose keeps the page), but the button that
+// lists every page, which has ExpandCollapse. While the row takes
 // no input (a modal dialog disables the window behind it) every element
 // reports IsEnabled false and every action answers UIA_E_ELEMENTNOTENABLED.
 //
@@ -48,7 +49,8 @@ class StripAutomation final : public IRawElementProviderSimple,
                               public uia::IScrollProvider,
                               public uia::ISelectionItemProvider,
                               public uia::IScrollItemProvider,
-                              public uia::IInvokeProvider {
+                              public uia::IInvokeProvider,
+                              public uia::IExpandCollapseProvider {
  public:
   // The row's own element, for the row's window (one reference, the caller's).
   static StripAutomation* ForRow(TTabStrip& strip);
@@ -111,6 +113,11 @@ class StripAutomation final : public IRawElementProviderSimple,
   HRESULT STDMETHODCALLTYPE ScrollIntoView() override;
   // IInvokeProvider (a button)
   HRESULT STDMETHODCALLTYPE Invoke() override;
+  // IExpandCollapseProvider (the list of pages' button): the list opens once
+  // the call has returned (a menu runs a loop of its own until it closes).
+  HRESULT STDMETHODCALLTYPE Expand() override;
+  HRESULT STDMETHODCALLTYPE Collapse() override;
+  HRESULT STDMETHODCALLTYPE get_ExpandCollapseState(uia::ExpandCollapseState* state) override;
 
  private:
   // An element of the row: which part, and for a tab, its page's serial number.
@@ -159,7 +166,7 @@ class StripAutomation final : public IRawElementProviderSimple,
   // The row's element keeps each element it handed out, with a reference,
   // so that a part is always the same object: the buttons by part, the tabs
   // by their page's serial number.
-  StripAutomation* buttons_[6] = {};
+  StripAutomation* buttons_[7] = {};
   std::unordered_map<unsigned, StripAutomation*> tabs_;
 };
 #pragma GCC diagnostic pop

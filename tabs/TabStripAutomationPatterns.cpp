@@ -229,4 +229,31 @@ HRESULT StripAutomation::Invoke() {
   return Answer([&](TTabStrip& strip, const StripLayout&, PartRef part) { return UseAndAnswer(strip, part); });
 }
 
+// --- IExpandCollapseProvider: the list of pages' button -----------------------------------
+
+HRESULT StripAutomation::Expand() {
+  return Answer([&](TTabStrip& strip, const StripLayout& layout, PartRef part) -> HRESULT {
+    if (!PartEnabled(strip, layout, part)) return uia::kElementNotEnabled;
+    if (!strip.PageListOpen()) strip.PostPartAction(part);
+    return S_OK;
+  });
+}
+
+HRESULT StripAutomation::Collapse() {
+  return Answer([&](TTabStrip& strip, const StripLayout&, PartRef) -> HRESULT {
+    // The list is the thread's menu while it is open.
+    if (strip.PageListOpen()) EndMenu();
+    return S_OK;
+  });
+}
+
+HRESULT StripAutomation::get_ExpandCollapseState(uia::ExpandCollapseState* state) {
+  if (!state) return E_POINTER;
+  *state = uia::ExpandCollapseState_Collapsed;
+  return Answer([&](const TTabStrip& strip, const StripLayout&, PartRef) {
+    if (strip.PageListOpen()) *state = uia::ExpandCollapseState_Expanded;
+    return S_OK;
+  });
+}
+
 }  // namespace tabs

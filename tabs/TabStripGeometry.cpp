@@ -35,7 +35,7 @@ Row MeasureRow(const StripMetrics& m, const StripState& s) {
   const int available = std::max(0, s.width - (s.rowCloseButton ? m.rowCloseWidth : 0));
   row.total = widths ? widths->Total(INT_MAX) : 0;
   row.scrolls = row.total > available;
-  row.tabsRight = std::max(0, available - (row.scrolls ? 2 * m.arrowWidth : 0));
+  row.tabsRight = std::max(0, available - (row.scrolls ? 2 * m.arrowWidth + m.pageListWidth : 0));
   // A tab wider than the whole area is cut to it (its caption ends in an ellipsis).
   row.cap = std::max(m.minTabWidth, row.tabsRight);
   row.total = widths ? widths->Total(row.cap) : 0;
@@ -68,6 +68,7 @@ StripMetrics StripMetrics::ForDpi(int dpi, int height) {
   m.closeHitMargin = Scale(3, dpi);
   m.arrowWidth = Scale(18, dpi);
   m.rowCloseWidth = Scale(24, dpi);
+  m.pageListWidth = Scale(20, dpi);
   m.minTabWidth = Scale(40, dpi);
   m.maxTabWidth = Scale(240, dpi);
   m.activeRaise = Scale(2, dpi);
@@ -140,6 +141,7 @@ StripLayout LayOutStrip(const StripMetrics& m, const StripState& s) {
   if (row.scrolls) {
     layout.scrollLeft = {row.tabsRight, 0, row.tabsRight + m.arrowWidth, m.height};
     layout.scrollRight = {layout.scrollLeft.right, 0, layout.scrollLeft.right + m.arrowWidth, m.height};
+    layout.pageList = {layout.scrollRight.right, 0, layout.scrollRight.right + m.pageListWidth, m.height};
     layout.canScrollLeft = layout.firstVisible > 0;
     layout.canScrollRight = layout.firstVisible < row.maxFirst;
   }
@@ -155,6 +157,7 @@ RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, HitKind button
     case HitKind::RowClose: return layout.hasRowClose ? layout.rowClose : RECT{};
     case HitKind::ScrollLeft: return layout.scrolls ? layout.scrollLeft : RECT{};
     case HitKind::ScrollRight: return layout.scrolls ? layout.scrollRight : RECT{};
+    case HitKind::PageList: return layout.scrolls ? layout.pageList : RECT{};
     case HitKind::ActiveClose: {
       if (!layout.hasActiveClose) return {};
       // The close glyph answers a little beyond its drawing, but only within
@@ -174,7 +177,7 @@ RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, HitKind button
 }
 
 Hit HitTest(const StripMetrics& m, const StripLayout& layout, POINT p) {
-  for (const HitKind button : {HitKind::RowClose, HitKind::ScrollLeft, HitKind::ScrollRight}) {
+  for (const HitKind button : {HitKind::RowClose, HitKind::ScrollLeft, HitKind::ScrollRight, HitKind::PageList}) {
     if (Inside(ButtonArea(m, layout, button), p)) return {button, -1};
   }
   if (!Inside(layout.tabsArea, p) || layout.count == 0) return {};

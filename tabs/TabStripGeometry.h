@@ -3,9 +3,9 @@
 // state: painting, hit-testing and scrolling all use these, so what is drawn
 // is exactly what reacts to the mouse.
 //
-// The row, left to right: the tabs (clipped to their area), then the two
-// scroll arrows when the tabs do not fit, then the close button at the end
-// of the row. The arrows and the close button have places of their own, so
+// The row, left to right: the tabs (clipped to their area), then, when the
+// tabs do not fit, the two scroll arrows and the button that lists every
+// page, then the close button at the end of the row. The arrows and the close button have places of their own, so
 // nothing ever covers a tab's close button or the one at the end of the row.
 
 #include <windows.h>
@@ -26,6 +26,7 @@ struct StripMetrics {
   int closeHitMargin = 3;  // the glyph's click area reaches this far beyond it
   int arrowWidth = 18;     // each scroll arrow
   int rowCloseWidth = 24;  // the close button at the end of the row
+  int pageListWidth = 20;  // the button that lists every page
   int minTabWidth = 40;
   int maxTabWidth = 240;
   int activeRaise = 2;  // inactive tabs start this much lower
@@ -73,6 +74,7 @@ struct StripLayout {
   RECT scrollRight{};
   bool canScrollLeft = false;
   bool canScrollRight = false;
+  RECT pageList{};  // shown with the arrows
   bool hasRowClose = false;
   RECT rowClose{};
   bool hasActiveClose = false;  // shown only when it is wholly inside the tabs' area
@@ -89,7 +91,7 @@ struct StripLayout {
   bool closeOnActiveTab = true;
 };
 
-enum class HitKind { None, Tab, ActiveClose, ScrollLeft, ScrollRight, RowClose };
+enum class HitKind { None, Tab, ActiveClose, ScrollLeft, ScrollRight, RowClose, PageList };
 
 struct Hit {
   HitKind kind = HitKind::None;

@@ -15,6 +15,7 @@ HitKind HitOf(RowPart part) noexcept {
     case RowPart::RowClose: return HitKind::RowClose;
     case RowPart::ScrollLeft: return HitKind::ScrollLeft;
     case RowPart::ScrollRight: return HitKind::ScrollRight;
+    case RowPart::PageList: return HitKind::PageList;
     case RowPart::Row: break;
   }
   return HitKind::None;
@@ -33,6 +34,7 @@ RowButtons ButtonsOf(const StripLayout& layout) noexcept {
   if (layout.scrolls) {
     buttons.parts[buttons.count++] = RowPart::ScrollLeft;
     buttons.parts[buttons.count++] = RowPart::ScrollRight;
+    buttons.parts[buttons.count++] = RowPart::PageList;
   }
   return buttons;
 }
@@ -44,7 +46,8 @@ bool PartShown(const TTabStrip& strip, const StripLayout& layout, PartRef part) 
     case RowPart::ActiveClose: return layout.hasActiveClose;
     case RowPart::RowClose: return layout.hasRowClose;
     case RowPart::ScrollLeft:
-    case RowPart::ScrollRight: return layout.scrolls;
+    case RowPart::ScrollRight:
+    case RowPart::PageList: return layout.scrolls;
   }
   return false;
 }
@@ -59,6 +62,7 @@ std::wstring PartName(const TTabStrip& strip, PartRef part) {
       return CloseButtonText(ActiveCaption(strip), strip.Control().ActivePageIndex() >= 0, false);
     case RowPart::ScrollLeft: return TabTextFor(TabText::ScrollLeft);
     case RowPart::ScrollRight: return TabTextFor(TabText::ScrollRight);
+    case RowPart::PageList: return TabTextFor(TabText::AllPages);
   }
   return {};
 }
@@ -69,6 +73,7 @@ std::wstring PartHelp(const TTabStrip& strip, PartRef part) {
     case RowPart::RowClose: return CloseButtonText(ActiveCaption(strip), strip.Control().ActivePageIndex() >= 0, true);
     case RowPart::ScrollLeft: return TabTextFor(TabText::ScrollLeft);
     case RowPart::ScrollRight: return TabTextFor(TabText::ScrollRight);
+    case RowPart::PageList: return TabTextFor(TabText::AllPagesTip);
     case RowPart::Row:
     case RowPart::Tab: break;
   }
@@ -80,6 +85,7 @@ const wchar_t* PartShortcut(PartRef part) noexcept {
     case RowPart::Row: return L"Ctrl+Tab";
     case RowPart::ActiveClose:
     case RowPart::RowClose: return L"Ctrl+F4";
+    case RowPart::PageList: return L"Ctrl+Shift+A";
     default: return L"";
   }
 }
@@ -97,6 +103,7 @@ RECT PartRect(const TTabStrip& strip, const StripLayout& layout, PartRef part) n
     case RowPart::RowClose: return layout.rowClose;
     case RowPart::ScrollLeft: return layout.scrollLeft;
     case RowPart::ScrollRight: return layout.scrollRight;
+    case RowPart::PageList: return layout.pageList;
   }
   return {};
 }
@@ -112,6 +119,7 @@ bool PartEnabled(const TTabStrip& strip, const StripLayout& layout, PartRef part
     case RowPart::RowClose: return layout.active >= 0;
     case RowPart::ScrollLeft: return layout.canScrollLeft;
     case RowPart::ScrollRight: return layout.canScrollRight;
+    case RowPart::PageList:
     case RowPart::Row:
     case RowPart::Tab: return true;
   }
@@ -135,6 +143,7 @@ PartUse UsePart(TTabStrip& strip, PartRef part) {
       strip.ButtonUsed(HitOf(part.part));
       strip.ScrollTo(strip.FirstVisible() + (part.part == RowPart::ScrollLeft ? -1 : 1));
       return PartUse::Done;
+    case RowPart::PageList: strip.ShowPageList(); return PartUse::Done;
     case RowPart::Row: break;
   }
   return PartUse::NoAction;

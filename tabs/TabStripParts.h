@@ -24,6 +24,7 @@ enum class RowPart {
   RowClose,     // the close button at the end of the row
   ScrollLeft,
   ScrollRight,
+  PageList,  // the button that lists every page, shown with the arrows
 };
 
 struct PartRef {
@@ -35,7 +36,7 @@ struct PartRef {
 // The buttons of the row after its tabs, in the order screen readers meet
 // them; only those the row shows now.
 struct RowButtons {
-  RowPart parts[3];
+  RowPart parts[4];
   int count = 0;
 };
 RowButtons ButtonsOf(const StripLayout& layout) noexcept;
@@ -63,7 +64,8 @@ enum class PartUse {
   NoAction,    // the row itself and anything not there have no action
 };
 // Does what a click on the part does: a tab becomes active, a close button
-// closes the active page through OnClose, an arrow scrolls by a tab. The
+// closes the active page through OnClose, an arrow scrolls by a tab, the
+// list button opens the list of pages (and returns once it closed). The
 // page control's handlers run inside it, and may destroy the row itself.
 PartUse UsePart(TTabStrip& strip, PartRef part);
 

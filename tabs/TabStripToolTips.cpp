@@ -9,20 +9,25 @@ namespace {
 
 bool IsClose(HitKind button) noexcept { return button == HitKind::ActiveClose || button == HitKind::RowClose; }
 
-// A scroll arrow's tip never changes; a close button's is asked for when it shows.
+// The tips of the arrows and the list of pages never change; a close
+// button's is asked for when it shows.
 wchar_t* TipOf(HitKind button) {
   if (IsClose(button)) return LPSTR_TEXTCALLBACKW;
-  return const_cast<wchar_t*>(
-      TabTextFor(button == HitKind::ScrollLeft ? TabText::ScrollLeft : TabText::ScrollRight).c_str());
+  const TabText text = button == HitKind::ScrollLeft    ? TabText::ScrollLeft
+                       : button == HitKind::ScrollRight ? TabText::ScrollRight
+                                                        : TabText::AllPagesTip;
+  return const_cast<wchar_t*>(TabTextFor(text).c_str());
 }
 
-TTTOOLINFOW ToolOf(HWND row, HitKind button) noexcept {
+TTTOOLINFOW ToolOf(HWND row, UINT_PTR id) noexcept {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.hwnd = row;
-  tool.uId = static_cast<UINT_PTR>(button);
+  tool.uId = id;
   return tool;
 }
+
+TTTOOLINFOW ToolOf(HWND row, HitKind button) noexcept { return ToolOf(row, static_cast<UINT_PTR>(button)); }
 
 }  // namespace
 
@@ -40,6 +45,18 @@ void StripToolTips::Create(HWND row, const StripMetrics& metrics, const StripLay
     tool.lpszText = TipOf(kButtons[i]);
     SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
+  TTTOOLINFOW cut = ToolOf(row, kCutCaption);
+  cut.rect = cutCaption_ = {};
+  cut.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&cut));
+}
+
+void StripToolTips::FollowCutCaption(const RECT& tab) noexcept {
+  if (!window_ || EqualRect(&tab, &cutCaption_)) return;
+  cutCaption_ = tab;
+  TTTOOLINFOW tool = ToolOf(row_, kCutCaption);
+  tool.rect = tab;
+  SendMessageW(window_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void StripToolTips::Follow(const StripMetrics& metrics, const StripLayout& layout) noexcept {
@@ -64,18 +81,17 @@ void StripToolTips::Relay(UINT msg, WPARAM wParam, LPARAM lParam) const noexcept
   SendMessageW(window_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }
 
-bool StripToolTips::AsksForCloseText(const NMHDR& header) const noexcept {
-  return window_ && header.hwndFrom == window_ && header.code == TTN_GETDISPINFOW &&
-         IsClose(static_cast<HitKind>(header.idFrom));
+StripToolTips::Asked StripToolTips::AsksFor(const NMHDR& header) const noexcept {
+  if (!window_ || header.hwndFrom != window_ || header.code != TTN_GETDISPINFOW) return Asked::Nothing;
+  if (header.idFrom == kCutCaption) return Asked::CutCaption;
+  return IsClose(static_cast<HitKind>(header.idFrom)) ? Asked::CloseText : Asked::Nothing;
 }
 
-bool StripToolTips::AnswerTextRequest(NMHDR& header, const std::wstring& text) {
-  if (!AsksForCloseText(header)) return false;
+void StripToolTips::AnswerTextRequest(NMHDR& header, const std::wstring& text) {
   text_ = text;
   auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
   info.lpszText = text_.data();
   info.hinst = nullptr;
-  return true;
 }
 
 void StripToolTips::Destroy() noexcept {
@@ -84,6 +100,7 @@ void StripToolTips::Destroy() noexcept {
   window_ = nullptr;
   row_ = nullptr;
   placed_ = {};
+  cutCaption_ = {};
 }
 
 }  // namespace tabs

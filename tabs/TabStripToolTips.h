@@ -1,8 +1,11 @@
 #pragma once
-// The tips on the buttons of a tab row: one tooltip window of the common
-// controls, owned by the row, with a tool for each button (the two close
-// buttons and the two scroll arrows). A tool's rectangle is where its button
-// answers the mouse (ButtonArea), moved when the layout changes. The row
+// The tips of a tab row: one tooltip window of the common controls, owned by
+// the row, with a tool for each button (the two close buttons, the two
+// scroll arrows and the list of pages) and one for the tab under the mouse
+// when its caption is cut short, which shows the whole caption. A button's
+// rectangle is where it answers the mouse (ButtonArea), moved when the
+// layout changes; the tab's is that tab, moved as the mouse goes from tab
+// to tab, and empty over a tab shown whole. The row
 // hands the tooltip its mouse messages (Relay). Letting the tooltip subclass
 // the row instead would cost a window-property lookup, a round trip to the
 // window manager under Wine, on every message the row gets.
@@ -35,26 +38,32 @@ class StripToolTips {
   // Moves the tools to where the layout puts their buttons; a button the row
   // does not show gets an empty rectangle, which no mouse reaches.
   void Follow(const StripMetrics& metrics, const StripLayout& layout) noexcept;
+  // Puts the tool of a cut caption over this tab (empty: over none).
+  void FollowCutCaption(const RECT& tab) noexcept;
   // Shows the tooltip a mouse message of the row, so that it knows when to
   // show and hide a tip.
   void Relay(UINT msg, WPARAM wParam, LPARAM lParam) const noexcept;
-  // The close buttons' tip names the page they close, so the tooltip asks
-  // for it each time it shows (TTN_GETDISPINFO, sent to the row). True when
-  // `header` is that question from these tips: it is answered with `text`.
-  bool AnswerTextRequest(NMHDR& header, const std::wstring& text);
-  // True when `header` is the tooltip's question for a close button's text.
-  bool AsksForCloseText(const NMHDR& header) const noexcept;
+  // The close buttons' tip names the page they close, and a cut caption's is
+  // the caption, so the tooltip asks for them each time it shows
+  // (TTN_GETDISPINFO, sent to the row). What a question asks for:
+  enum class Asked { Nothing, CloseText, CutCaption };
+  Asked AsksFor(const NMHDR& header) const noexcept;
+  // Answers the question in `header` with `text`.
+  void AnswerTextRequest(NMHDR& header, const std::wstring& text);
   void Destroy() noexcept;
 
  private:
-  static constexpr std::array<HitKind, 4> kButtons{HitKind::ActiveClose, HitKind::RowClose, HitKind::ScrollLeft,
-                                                   HitKind::ScrollRight};
+  static constexpr std::array<HitKind, 5> kButtons{HitKind::ActiveClose, HitKind::RowClose, HitKind::ScrollLeft,
+                                                   HitKind::ScrollRight, HitKind::PageList};
+  // The cut caption's tool, apart from the buttons' ids (their HitKinds).
+  static constexpr UINT_PTR kCutCaption = 100;
 
   HWND window_ = nullptr;
   HWND row_ = nullptr;
   // Each tool's rectangle as the tooltip has it, so that a layout change
   // that leaves a button in place costs no message.
   std::array<RECT, kButtons.size()> placed_{};
+  RECT cutCaption_{};
   // The last text handed out: the tooltip reads it after the answer returns.
   std::wstring text_;
 };

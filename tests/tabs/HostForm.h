@@ -38,6 +38,9 @@ class THostForm : public TForm {
   const PublishedTable& Published() const override;
 };
 
+// The popup menu this thread has on screen, or null.
+HWND MenuOnScreen();
+
 // Puts the real pointer in the screen's far corner, away from every test's
 // window: where an earlier program left it, it would be a mouse that comes by.
 void ParkPointer();

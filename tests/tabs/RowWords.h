@@ -26,6 +26,13 @@ struct RowWords {
   const wchar_t* typeTab;
   const wchar_t* typeTabItem;
   const wchar_t* typeButton;
+  // A tab's menu, as the menu shows its items (with their access keys).
+  const wchar_t* menuClose;
+  const wchar_t* menuCloseOthers;
+  const wchar_t* menuCloseRight;
+  // The button that lists every page: its name, and its tip.
+  const wchar_t* allPages;
+  const wchar_t* allPagesTip;
 
   std::wstring CloseName(int active, const std::vector<std::wstring>& captions) const {
     return active < 0 ? closeNone : closeBefore + captions[static_cast<size_t>(active)] + closeAfter;
@@ -37,9 +44,11 @@ struct RowWords {
 };
 inline const RowWords kRowWords[] = {
     {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Pages", L"Close ", L"", L"Close page", L"Scroll tabs left",
-     L"Scroll tabs right", L"tab", L"tab item", L"button"},
+     L"Scroll tabs right", L"tab", L"tab item", L"button", L"&Close", L"Close &other pages",
+     L"Close pages to the &right", L"All pages", L"All pages (Ctrl+Shift+A)"},
     {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), L"页面", L"关闭“", L"”", L"关闭页面", L"向左滚动标签",
-     L"向右滚动标签", L"选项卡", L"选项卡项目", L"按钮"},
+     L"向右滚动标签", L"选项卡", L"选项卡项目", L"按钮", L"关闭(&C)", L"关闭其他页面(&O)", L"关闭右侧的页面(&R)",
+     L"所有页面", L"所有页面 (Ctrl+Shift+A)"},
 };
 
 // The words for the user interface language this run has (ctest sets it

@@ -102,7 +102,8 @@ TEST_F(TabStripAccessible, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguag
                {2, tabs + 1, words->CloseName(2, Captions())},
                {-1, tabs + 1, words->CloseName(-1, Captions())},
                {0, tabs + 2, words->scrollLeft},
-               {0, tabs + 3, words->scrollRight}};
+               {0, tabs + 3, words->scrollRight},
+               {0, tabs + 4, words->allPages}};
   for (const auto& c : cases) {
     form->Pages->SetActivePageIndex(c.active);
     EXPECT_EQ(Name(c.id), c.name) << "child " << c.id << ", page " << c.active << " active";

@@ -154,6 +154,7 @@ class WithAutomation : public WithHostForm {
       case RowPart::RowClose: return L"CloseButton";
       case RowPart::ScrollLeft: return L"ScrollLeftButton";
       case RowPart::ScrollRight: return L"ScrollRightButton";
+      case RowPart::PageList: return L"PageListButton";
       default: return L"";
     }
   }
@@ -216,15 +217,15 @@ TEST_F(TabStripAutomation, TheRowIsATabOfTabItemsFollowedByItsButtons) {
   EXPECT_EQ(As<IUnknown>(Element({RowPart::Tab, 2}).Get()).Get(), As<IUnknown>(children[2].Get()).Get());
 }
 
-TEST_F(TabStripAutomation, AScrollingRowListsItsArrowsAfterItsCloseButton) {
+TEST_F(TabStripAutomation, AScrollingRowListsItsArrowsAndTheListOfPagesAfterItsCloseButton) {
   AddPages(20);
   Pump();
   ASSERT_TRUE(Layout().scrolls);
   const auto children = Children(Row());
   const size_t tabs = static_cast<size_t>(form->Pages->PageCount());
-  ASSERT_EQ(children.size(), tabs + 3);
-  const wchar_t* ids[] = {L"CloseButton", L"ScrollLeftButton", L"ScrollRightButton"};
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(children.size(), tabs + 4);
+  const wchar_t* ids[] = {L"CloseButton", L"ScrollLeftButton", L"ScrollRightButton", L"PageListButton"};
+  for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(Property(As<IRawElementProviderSimple>(children[tabs + i].Get()).Get(), UIA_AutomationIdPropertyId),
               Value(std::wstring(ids[i])));
   }
@@ -781,6 +782,44 @@ TEST_F(TabStripAutomation, TheRowFindsItsPartsAtAPointAndTheFocus) {
   ASSERT_TRUE(focus);
   EXPECT_EQ(Property(As<IRawElementProviderSimple>(focus.Get()).Get(), UIA_NamePropertyId),
             Value(std::wstring(L"One")));
+}
+
+// The button that lists every page opens the list once the call has
+// returned (the list is a menu, with a loop of its own), and says whether it
+// is open; Collapse closes it.
+TEST_F(TabStripAutomation, TheListButtonExpandsAndCollapsesTheListOfPages) {
+  AddPages(20);
+  Pump();
+  const RowWords& words = *WordsOfThisRun();
+  const Ref<IRawElementProviderSimple> button = Element({RowPart::PageList});
+  ASSERT_TRUE(button);
+  EXPECT_EQ(Property(button.Get(), UIA_NamePropertyId), Value(std::wstring(words.allPages)));
+  EXPECT_EQ(Property(button.Get(), UIA_HelpTextPropertyId), Value(std::wstring(words.allPagesTip)));
+  EXPECT_EQ(Property(button.Get(), UIA_ControlTypePropertyId), Value(50000L));
+  IUnknown* provider = nullptr;
+  ASSERT_EQ(button->GetPatternProvider(UIA_ExpandCollapsePatternId, &provider), S_OK);
+  const Ref<IUnknown> unknown(provider);
+  const Ref<uia::IExpandCollapseProvider> list = As<uia::IExpandCollapseProvider>(provider);
+  ASSERT_TRUE(list);
+  uia::ExpandCollapseState state = uia::ExpandCollapseState_Expanded;
+  EXPECT_EQ(list->get_ExpandCollapseState(&state), S_OK);
+  EXPECT_EQ(state, uia::ExpandCollapseState_Collapsed);
+  bool seenOpen = false;
+  testing_support::WhenReady([] { return MenuOnScreen() != nullptr; },
+                             [&] {
+                               uia::ExpandCollapseState open = uia::ExpandCollapseState_Collapsed;
+                               list->get_ExpandCollapseState(&open);
+                               seenOpen = open == uia::ExpandCollapseState_Expanded;
+                               EXPECT_EQ(list->Collapse(), S_OK);
+                             });
+  EXPECT_EQ(list->Expand(), S_OK);
+  Pump();
+  EXPECT_TRUE(seenOpen);
+  EXPECT_TRUE(testing_support::NothingPending()) << "the list never opened";
+  EXPECT_EQ(MenuOnScreen(), nullptr);
+  EXPECT_EQ(list->get_ExpandCollapseState(&state), S_OK);
+  EXPECT_EQ(state, uia::ExpandCollapseState_Collapsed);
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0) << "nothing chosen";
 }
 
 // --- threads and failures ----------------------------------------------------------------------

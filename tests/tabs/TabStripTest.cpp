@@ -297,7 +297,7 @@ TEST_F(TabStrip, AThousandPagesWorkAsThreeDo) {
             S_OK);
   long count = 0;
   EXPECT_EQ(accessible->get_accChildCount(&count), S_OK);
-  EXPECT_EQ(count, 998 + 3) << "the tabs, the close button and the two arrows";
+  EXPECT_EQ(count, 998 + 4) << "the tabs, the close button, the two arrows and the list of pages";
   const std::vector<std::wstring> captions = Captions();
   for (long id = 1; id <= 998; id += 97) {
     VARIANT child;
@@ -310,6 +310,72 @@ TEST_F(TabStrip, AThousandPagesWorkAsThreeDo) {
     SysFreeString(name);
   }
   accessible->Release();
+}
+
+// A held arrow scrolls a tab, then, after the keyboard's repeat delay, a tab
+// each time a held key would repeat; off the arrow the repeat waits, and it
+// ends when the button comes up.
+TEST_F(TabStrip, AHeldArrowScrollsAgainAtTheKeyboardsRepeat) {
+  AddPages(60);
+  int delayIndex = 1;
+  DWORD speed = 31;
+  SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delayIndex, 0);
+  SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
+  const int delay = (delayIndex + 1) * 250;
+  const int interval = static_cast<int>(1000.0 / (2.5 + static_cast<double>(speed) * 27.5 / 31.0));
+  const HWND row = Strip().Handle();
+  const POINT arrow = Centre(Layout().scrollRight);
+  const LPARAM onArrow = MAKELPARAM(arrow.x, arrow.y);
+  SendMessageW(row, WM_MOUSEMOVE, 0, onArrow);
+  SendMessageW(row, WM_LBUTTONDOWN, MK_LBUTTON, onArrow);
+  EXPECT_EQ(Strip().FirstVisible(), 1) << "a tab at once";
+  testing_support::PumpFor(delay / 2);
+  EXPECT_EQ(Strip().FirstVisible(), 1) << "nothing more before the delay";
+  testing_support::PumpFor(delay / 2 + 8 * interval);
+  const int held = Strip().FirstVisible();
+  EXPECT_GE(held, 4) << "a tab each time a key would repeat";
+  SendMessageW(row, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(arrow.x, arrow.y + Layout().tabsArea.bottom * 4));
+  const int off = Strip().FirstVisible();
+  testing_support::PumpFor(5 * interval);
+  EXPECT_EQ(Strip().FirstVisible(), off) << "off the arrow, the repeat waits";
+  SendMessageW(row, WM_MOUSEMOVE, MK_LBUTTON, onArrow);
+  testing_support::PumpFor(5 * interval);
+  EXPECT_GT(Strip().FirstVisible(), off) << "and goes on back on it";
+  SendMessageW(row, WM_LBUTTONUP, 0, onArrow);
+  const int released = Strip().FirstVisible();
+  testing_support::PumpFor(5 * interval);
+  EXPECT_EQ(Strip().FirstVisible(), released) << "let go, it stops";
+}
+
+// The pixels of the active tab, as the row shows them now.
+std::vector<COLORREF> ActiveTabPixels(const TTabStrip& strip) {
+  const RECT tab = strip.Layout().Tab(strip.Layout().active).rect;
+  std::vector<COLORREF> pixels;
+  const HDC dc = GetDC(strip.Handle());
+  for (int y = tab.top; y < tab.bottom; ++y) {
+    for (int x = tab.left; x < tab.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+  }
+  ReleaseDC(strip.Handle(), dc);
+  return pixels;
+}
+
+// The row draws its focus rectangle (where the layout asks for one) as the
+// system's controls do: once the keyboard has been used in its window.
+TEST_F(TabStrip, TheFocusRectangleShowsOnceTheKeyboardIsUsed) {
+  form->Pages->SetShowFocusRect(true);
+  // The window as a mouse user has it: focus cues hidden (the form starts so
+  // unless Windows is set to show them always).
+  form->ChangeUiState(UIS_SET, UISF_HIDEFOCUS);
+  Pump();
+  const std::vector<COLORREF> unfocused = ActiveTabPixels(Strip());
+  Strip().SetFocus();
+  Pump();
+  EXPECT_EQ(ActiveTabPixels(Strip()), unfocused) << "no focus rectangle after a mouse click";
+  // A key that leaves the row as it is, but for what the keyboard shows.
+  PressKey(VK_LEFT);
+  Pump();
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
+  EXPECT_NE(ActiveTabPixels(Strip()), unfocused) << "the focus rectangle, once the keyboard was used";
 }
 
 struct MiddleClickCase {

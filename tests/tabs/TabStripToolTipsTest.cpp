@@ -52,7 +52,7 @@ TEST_F(TabStripToolTips, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   form->Pages->SetActivePageIndex(last);
   SendMessageW(strip.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
   ASSERT_NE(strip.ToolTips(), nullptr);
-  EXPECT_EQ(SendMessageW(strip.ToolTips(), TTM_GETTOOLCOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessageW(strip.ToolTips(), TTM_GETTOOLCOUNT, 0, 0), 6) << "five buttons and a cut caption";
 
   // The close buttons name the page they close (the active one).
   const auto closeTip = [&] { return words->CloseTip(form->Pages->ActivePageIndex(), Captions()); };
@@ -62,7 +62,8 @@ TEST_F(TabStripToolTips, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   } buttons[] = {{HitKind::ActiveClose, closeTip},
                  {HitKind::RowClose, closeTip},
                  {HitKind::ScrollLeft, [&] { return std::wstring(words->scrollLeft); }},
-                 {HitKind::ScrollRight, [&] { return std::wstring(words->scrollRight); }}};
+                 {HitKind::ScrollRight, [&] { return std::wstring(words->scrollRight); }},
+                 {HitKind::PageList, [&] { return std::wstring(words->allPagesTip); }}};
   const struct {
     const char* layout;
     std::function<void()> arrange;
@@ -95,6 +96,26 @@ TEST_F(TabStripToolTips, TheRowsButtonsCarryTipsThatFollowTheLayout) {
     if (layout.active != 0) {
       EXPECT_EQ(TipAt(strip, Centre(layout.Tab(0).caption)), L"") << "a tab";
     }
+  }
+}
+
+// A tab whose caption is cut short shows its whole caption as a tip while the
+// mouse is on it; a tab shown whole shows none.
+TEST_F(TabStripToolTips, ACutCaptionShowsWholeInATip) {
+  const std::wstring whole = L"A caption far too long for any tab of the row to show whole, cut short";
+  form->Page1->SetCaption(whole);
+  TTabStrip& strip = Strip();
+  const auto hover = [&](int tab) {
+    const POINT at = Centre(Layout().Tab(tab).caption);
+    SendMessageW(strip.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    return TipAt(strip, at);
+  };
+  for (const int active : {0, 1}) {
+    form->Pages->SetActivePageIndex(active);
+    SCOPED_TRACE(testing::Message() << "page " << active << " active");
+    EXPECT_EQ(hover(1), whole) << "the cut caption";
+    EXPECT_EQ(hover(0), L"") << "a caption shown whole";
+    EXPECT_EQ(hover(2), L"") << "another caption shown whole";
   }
 }
 
