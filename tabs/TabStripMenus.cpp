@@ -124,8 +124,8 @@ void TTabStrip::ShowTabMenu(int tab, POINT screen) {
   menu.Add(kClose, TabTextFor(TabText::MenuClose), closes);
   menu.Add(kCloseOthers, TabTextFor(TabText::MenuCloseOthers), othersClose);
   menu.Add(kCloseRight, TabTextFor(TabText::MenuCloseRight), rightClose);
-  const UINT command =
-      static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, Handle(), nullptr));
+  const UINT command = static_cast<UINT>(
+      TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, Handle(), nullptr));
   if (!watch.Alive() || !chosen.Get()) return;
   switch (command) {
     case kClose: control_.ClosePage(*chosen.Get()); break;

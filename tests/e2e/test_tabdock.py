@@ -378,6 +378,76 @@ class TabRow(RunningTabdock):
             wait_until(lambda: self.shown_tabs()[0] == want, what=f"{want} first on the row after button {button}")
             self.assertEqual(active_tab(self.insp, self.main()), "窗口三", "the wheel never changes the page")
 
+    def menu_on_screen(self):
+        return find_top(self.insp.windows(self.pid), cls="#32768", visible=True)
+
+    def tip_on_screen(self) -> str | None:
+        shown = find_top(self.insp.windows(self.pid), cls="tooltips_class32", visible=True)
+        return shown["text"] if shown else None
+
+    def test_a_tabs_menu_its_keys_a_held_arrow_and_a_cut_captions_tip(self):
+        all_four = ["导航", "窗口一", "窗口二", "窗口三"]
+        for caption in ("Button1", "Button2", "Button3"):
+            self.click_button(caption)
+        self.wait_tabs(all_four, "窗口三")
+
+        # A right click on a tab opens its menu; "Close other pages" closes
+        # every page that may close, the one on screen among them, and the
+        # tab's own page comes forward.
+        self.click_tab("窗口一", button=3)
+        wait_until(self.menu_on_screen, what="the tab's menu")
+        self.x.key("o")
+        self.wait_tabs(["导航", "窗口一"], "窗口一")
+
+        # From the keyboard: Tab to the row, Shift+F10 opens the active tab's
+        # menu, and its "Close" closes the page.
+        self.click_button("Button2")
+        self.wait_tabs(["导航", "窗口一", "窗口二"], "窗口二")
+        strip = strip_of(self.main())["hwnd"]
+        for _ in range(12):
+            if self.insp.focus()["focus"] == strip:
+                break
+            self.x.key("Tab")
+        self.assertEqual(self.insp.focus()["focus"], strip, "the row takes the focus from the Tab key")
+        self.x.key("shift+F10")
+        wait_until(self.menu_on_screen, what="the active tab's menu from Shift+F10")
+        self.x.key("c")
+        self.wait_tabs(["导航", "窗口一"], "窗口一")
+
+        # A window too narrow for more than a tab: the row scrolls, and an
+        # arrow held down scrolls again and again, as a scroll bar's arrow
+        # does, to the end of the row.
+        self.click_button("Button2")
+        self.click_button("Button3")
+        self.wait_tabs(all_four, "窗口三")
+        main = self.main()
+        left, top, right, bottom = main["rect"]
+        self.insp.place(main["hwnd"], left, top, scaled(150, dpi()), bottom - top)
+        wait_until(lambda: len(self.shown_tabs()) < 3, what="the row scrolling in the narrow window")
+        self.x.key("ctrl+1")
+        wait_until(lambda: self.shown_tabs()[0] == "导航", what="the row back at its start")
+        self.x.move(*self.middle_of(strip_button(self.insp, self.main(), "Scroll tabs right")))
+        self.x.mouse_down()
+        try:
+            wait_until(lambda: self.shown_tabs()[0] == "窗口三", what="the held arrow scrolling to the last tab")
+        finally:
+            self.x.mouse_up()
+        self.assertEqual(active_tab(self.insp, self.main()), "导航", "scrolling never changes the page")
+
+        # There, a tab's caption is cut; the pointer on it shows the whole
+        # caption in a tip.
+        self.x.key("ctrl+9")
+
+        def active_tab_in_row() -> list[int] | None:
+            row = strip_of(self.main())["rect"]
+            x, y, w, h = next(t for t in tabs(self.insp, self.main()) if t["selected"])["location"]
+            return [x, y, w, h] if row[0] <= x and x + w <= row[2] else None
+
+        x, y = self.middle_of(wait_until(active_tab_in_row, what="the active tab in the narrower row"))
+        self.x.move(x - 1, y)
+        self.x.move(x, y)
+        self.assertEqual(wait_until(self.tip_on_screen, what="the cut caption's tip"), "窗口三")
+
     def test_colours_another_program_sets_reach_the_program(self):
         # Wine tells no running process of colours that another process sets
         # (probed on Wine 8 and 10: no WM_SYSCOLORCHANGE arrives, and

@@ -162,17 +162,34 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Close on the active tab", 3, 2, 2, 'C', {}, {L"Zero", L"One"}, L"One"},
         CommandCase{"Shift+F10: the active tab's menu", 3, 1, -1, 'C', {}, {L"Zero", L"Two"}, L"Zero"},
         CommandCase{"Close others, from the active tab", 6, 2, 2, 'O', {}, {L"Zero", L"Two"}, L"Two"},
+        CommandCase{"Close others: the page on screen among them", 6, 4, 2, 'O', {}, {L"Zero", L"Two"}, L"Two"},
         CommandCase{
-            "Close others: the page on screen among them", 6, 4, 2, 'O', {}, {L"Zero", L"Two"}, L"Two"},
-        CommandCase{"Close others: the page on screen left of the tab", 6, 1, 4, 'O', {}, {L"Zero", L"Page number 4"},
-                    L"Zero"},
-        CommandCase{"Close others, two refuse", 6, 2, 2, 'O', {L"One", L"Page number 4"},
-                    {L"Zero", L"One", L"Two", L"Page number 4"}, L"Two"},
+            "Close others: the page on screen left of the tab", 6, 1, 4, 'O', {}, {L"Zero", L"Page number 4"}, L"Zero"},
+        CommandCase{"Close others, two refuse",
+                    6,
+                    2,
+                    2,
+                    'O',
+                    {L"One", L"Page number 4"},
+                    {L"Zero", L"One", L"Two", L"Page number 4"},
+                    L"Two"},
         CommandCase{"Close to the right", 6, 1, 2, 'R', {}, kThree, L"One"},
         CommandCase{"Close to the right, the page on screen among them", 6, 5, 2, 'R', {}, kThree, L"Two"},
-        CommandCase{"Close to the right, one refuses", 6, 0, 1, 'R', {L"Page number 3"},
-                    {L"Zero", L"One", L"Page number 3"}, L"Zero"},
-        CommandCase{"Close to the right with a dozen pages", 12, 11, 3, 'R', {}, Join(kThree, Numbered(3, 3)),
+        CommandCase{"Close to the right, one refuses",
+                    6,
+                    0,
+                    1,
+                    'R',
+                    {L"Page number 3"},
+                    {L"Zero", L"One", L"Page number 3"},
+                    L"Zero"},
+        CommandCase{"Close to the right with a dozen pages",
+                    12,
+                    11,
+                    3,
+                    'R',
+                    {},
+                    Join(kThree, Numbered(3, 3)),
                     L"Page number 3"}));
 
 // The list of every page: each caption, the active one checked; choosing one
@@ -181,17 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TabStripMenus, TheListOfPagesReachesEveryPage) {
   EXPECT_FALSE(Layout().scrolls);
   SetFocus(Strip().Handle());
-  const std::vector<MenuItem> three =
-      WithMenuOpen({VK_ESCAPE}, [&] { PressKey('A', true, true); });
+  const std::vector<MenuItem> three = WithMenuOpen({VK_ESCAPE}, [&] { PressKey('A', true, true); });
   EXPECT_EQ(three, (std::vector<MenuItem>{{L"Zero", true, true}, {L"One", true, false}, {L"Two", true, false}}));
 
   AddPages(30);
   form->Page1->SetCaption(L"Fish & chips");
   ASSERT_TRUE(Layout().scrolls);
   const int last = form->Pages->PageCount() - 1;
-  const std::vector<MenuItem> all = WithMenuOpen({VK_END, VK_RETURN}, [&] {
-    testing_support::ClickAt(Strip(), Centre(Layout().pageList));
-  });
+  const std::vector<MenuItem> all =
+      WithMenuOpen({VK_END, VK_RETURN}, [&] { testing_support::ClickAt(Strip(), Centre(Layout().pageList)); });
   ASSERT_EQ(all.size(), static_cast<size_t>(last + 1));
   EXPECT_EQ(all[1].text, L"Fish && chips") << "an & is shown, not taken as an access key";
   EXPECT_TRUE(all[0].checked);
