@@ -53,10 +53,15 @@ void TForm::CreateParams(WindowParams& params) {
   TWinControl::CreateParams(params);
   params.className = L"forms.Form";
   params.classIcon = kIcon;
-  params.exStyle |= WS_EX_CONTROLPARENT;
-  if (!TopLevel()) return;
-  params.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  params.exStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
+  const FormFrame frame = FrameOf(Role());
+  if (!TopLevel()) {
+    params.style = (params.style & ~frame.clearStyle) | frame.style;
+    params.exStyle = (params.exStyle & ~frame.clearExStyle) | frame.exStyle;
+    return;
+  }
+  // A top-level window starts hidden with its frame alone; it shows when asked.
+  params.style = frame.style;
+  params.exStyle = frame.exStyle;
   if (position_ != TPosition::poDesigned) {
     // The system chooses; centring, where asked for, happens when it shows.
     params.x = CW_USEDEFAULT;

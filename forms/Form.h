@@ -9,6 +9,21 @@
 
 namespace forms {
 
+// What a form is at a moment, as its parent says: a window of its own, with
+// the overlapped frame, or docked into another control as a frameless child.
+enum class TFormRole { TopLevel, Docked };
+
+// The window styles of a form's frame in a role: those the frame sets, and
+// those of the other role's frame that it takes away. Every place that makes
+// or changes a form's frame takes its styles from here.
+struct FormFrame {
+  DWORD style;
+  DWORD exStyle;
+  DWORD clearStyle;
+  DWORD clearExStyle;
+};
+FormFrame FrameOf(TFormRole role) noexcept;
+
 class TForm : public TWinControl {
  public:
   FORMS_CLASS_INFO
@@ -46,8 +61,9 @@ class TForm : public TWinControl {
   void SetPosition(TPosition position) noexcept { position_ = position; }
   TBorderStyle BorderStyle() const noexcept { return borderStyle_; }
 
+  TFormRole Role() const noexcept { return Parent() ? TFormRole::Docked : TFormRole::TopLevel; }
   // Moves the form into `site` as a child without frame or title bar.
-  void ManualDock(TWinControl* site, TWinControl* dropControl = nullptr, TAlign side = TAlign::alNone);
+  void ManualDock(TWinControl& site);
   void SetParent(TWinControl* parent) override;
 
   // Raises EInvalidOperation "Cannot focus a disabled or invisible window"
@@ -89,9 +105,9 @@ class TForm : public TWinControl {
   void Teardown() noexcept override;
 
  private:
-  bool TopLevel() const noexcept { return Parent() == nullptr; }
+  bool TopLevel() const noexcept { return Role() == TFormRole::TopLevel; }
   // Docked (FormDocking.cpp).
-  void ChangeFrame(bool child);
+  void ChangeFrame(TFormRole role);
   // Top-level (FormTopLevel.cpp).
   void ShowTopLevel(bool visible);
   void PlaceForShow();

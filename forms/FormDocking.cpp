@@ -5,10 +5,22 @@
 
 namespace forms {
 
-void TForm::ManualDock(TWinControl* site, TWinControl* /*dropControl*/, TAlign /*side*/) {
-  if (!site) throw EInvalidOperation(L"A form needs a control to dock into");
+FormFrame FrameOf(TFormRole role) noexcept {
+  switch (role) {
+    case TFormRole::TopLevel:
+      return {WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE, WS_CHILD, 0};
+    case TFormRole::Docked:
+      return {WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+              WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_BORDER |
+                  WS_DLGFRAME | WS_MAXIMIZE | WS_MINIMIZE,
+              WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME};
+  }
+  return {};
+}
+
+void TForm::ManualDock(TWinControl& site) {
   if (modal_) throw EInvalidOperation(L"Cannot dock a modal form");
-  SetParent(site);
+  SetParent(&site);
 }
 
 void TForm::SetParent(TWinControl* parent) {
@@ -18,7 +30,7 @@ void TForm::SetParent(TWinControl* parent) {
     if (ParentForm(*parent) == this) throw EInvalidOperation(L"A form cannot be docked inside itself");
     // A form that has no window yet gets it as a child straight away.
     const bool hadWindow = HandleAllocated();
-    ChangeFrame(true);
+    ChangeFrame(TFormRole::Docked);
     TWinControl::SetParent(parent);
     if (hadWindow) {
       SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
@@ -29,7 +41,7 @@ void TForm::SetParent(TWinControl* parent) {
     return;
   }
   // The frame comes back before the control lets go, so the window survives as a top-level one.
-  ChangeFrame(false);
+  ChangeFrame(TFormRole::TopLevel);
   if (HandleAllocated()) ::SetParent(Handle(), nullptr);
   TWinControl::SetParent(nullptr);
   if (HandleAllocated()) {
@@ -39,22 +51,14 @@ void TForm::SetParent(TWinControl* parent) {
   }
 }
 
-void TForm::ChangeFrame(bool child) {
-  borderStyle_ = child ? TBorderStyle::bsNone : TBorderStyle::bsSizeable;
+void TForm::ChangeFrame(TFormRole role) {
+  borderStyle_ = role == TFormRole::Docked ? TBorderStyle::bsNone : TBorderStyle::bsSizeable;
   if (!HandleAllocated()) return;
-  constexpr LONG kFrame = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-                          WS_BORDER | WS_DLGFRAME | WS_MAXIMIZE | WS_MINIMIZE;
-  LONG style = GetWindowLongW(Handle(), GWL_STYLE);
-  LONG exStyle = GetWindowLongW(Handle(), GWL_EXSTYLE);
-  if (child) {
-    style = (style & ~kFrame) | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    exStyle = (exStyle & ~(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME)) | WS_EX_CONTROLPARENT;
-  } else {
-    style = (style & ~WS_CHILD) | WS_OVERLAPPEDWINDOW;
-    exStyle |= WS_EX_WINDOWEDGE;
-  }
-  SetWindowLongW(Handle(), GWL_STYLE, style);
-  SetWindowLongW(Handle(), GWL_EXSTYLE, exStyle);
+  const FormFrame frame = FrameOf(role);
+  const auto style = static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE));
+  SetWindowLongW(Handle(), GWL_STYLE, static_cast<LONG>((style & ~frame.clearStyle) | frame.style));
+  SetWindowLongW(Handle(), GWL_EXSTYLE, static_cast<LONG>((exStyle & ~frame.clearExStyle) | frame.exStyle));
 }
 
 }  // namespace forms

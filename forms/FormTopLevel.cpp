@@ -19,7 +19,8 @@ BOOL CALLBACK TellColorsChanged(HWND child, LPARAM) {
 
 SIZE TForm::FrameSize() const {
   if (!TopLevel()) return {0, 0};
-  const RECT frame = AdjustedWindowRect({0, 0, 0, 0}, WS_OVERLAPPEDWINDOW, WS_EX_WINDOWEDGE, Dpi());
+  const FormFrame styles = FrameOf(TFormRole::TopLevel);
+  const RECT frame = AdjustedWindowRect({0, 0, 0, 0}, styles.style, styles.exStyle, Dpi());
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 

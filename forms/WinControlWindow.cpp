@@ -1,5 +1,5 @@
-// The window behind a control: the set of live controls, child-window
-// identifiers, window classes, making a window and tying it to its control,
+// The window behind a control: the map from live windows to their controls,
+// child-window identifiers, window classes, making a window and tying it to its control,
 // the window procedures, and the dispatch of every message to the control's
 // WndProc, inside a HandlerScope and an exception boundary.
 
@@ -18,14 +18,10 @@
 namespace forms {
 namespace {
 
-// Every control that has a window. A window's user data points at its
-// control; since a window that is not ours may keep anything there, a
-// pointer counts only when it is in this set. Reading the user data is local
-// to the process, where a window property would cost a trip to the window
-// manager on every message.
-// The control of each window that a control holds. Kept here rather than in
-// the window's user data: setting that is a trip to the window manager for
-// every window made and destroyed, this is not.
+// The control of each window that a control holds; a window not in it is
+// not ours. Kept here rather than in the window's user data or a window
+// property: setting those is a trip to the window manager for every window
+// made and destroyed, and a window that is not ours may keep anything there.
 std::unordered_map<HWND, TWinControl*>& ControlsByWindow() {
   static ProcessWide<std::unordered_map<HWND, TWinControl*>> controls;
   return *controls;

@@ -136,7 +136,7 @@ void DockIntoPage(TRzTabSheet& page, const TFormClass& formClass, TForm* floatin
   } else {
     form = &formClass.Create(page);
   }
-  form->ManualDock(&page, nullptr, TAlign::alNone);
+  form->ManualDock(page);
   SetPageCaption(&page, form->Caption());
   form->Show();
   form->SetWindowState(TWindowState::wsMaximized);

@@ -24,7 +24,7 @@ TEST_F(WinControl, AControlOwnedElsewhereGoesWithTheWindowItLivesIn) {
   auto owner = MakeUnowned<TTestForm>();
   auto site = MakeUnowned<TTestForm>();
   TForm& guest = TFormClass::Of<TTestForm>().Create(*owner);
-  guest.ManualDock(site.get());
+  guest.ManualDock(*site);
   const int owned = owner->ComponentCount();
   site.reset();
   EXPECT_EQ(owner->ComponentCount(), owned - 1) << "the owner no longer holds the destroyed form";

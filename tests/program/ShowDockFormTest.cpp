@@ -80,15 +80,12 @@ TEST_F(ShowDockForm, BringingAPageForwardWritesTheTabTextAgain) {
   EXPECT_EQ(Tabs()[1], L"改名的窗口");
 }
 
+// The frame itself is the form's own (FormDockingTest).
 TEST_F(ShowDockForm, ADockedWindowFillsItsPageWithoutAFrame) {
   Click(*Form_main->Button3);
   TForm_three* three = Open<TForm_three>();
   ASSERT_NE(three, nullptr);
-  const LONG style = GetWindowLongW(three->Handle(), GWL_STYLE);
-  EXPECT_TRUE(style & WS_CHILD);
-  EXPECT_FALSE(style & WS_CAPTION);
-  EXPECT_FALSE(style & WS_THICKFRAME);
-  EXPECT_EQ(three->BorderStyle(), TBorderStyle::bsNone);
+  EXPECT_EQ(three->Role(), TFormRole::Docked);
   EXPECT_EQ(three->Parent(), Pages().Pages(1));
   EXPECT_EQ(three->Owner(), Pages().Pages(1));
   EXPECT_EQ(Pages().Pages(1)->Owner(), &Pages());
