@@ -7,7 +7,18 @@ namespace forms {
 namespace {
 
 void DescribeButton(PropertyTable& table) {
-  table.Add<TButton>(L"ModalResult", [](TButton& b, const LayoutValue& v) { b.SetModalResult(ReadInt(v, 0, 100)); });
+  // Named, as the code names them: a bare number would say nothing of what it means.
+  table.Add<TButton>(L"ModalResult", [](TButton& b, const LayoutValue& v) {
+    b.SetModalResult(ReadEnum<TModalResult>(v, {{L"mrNone", mrNone},
+                                                {L"mrOk", mrOk},
+                                                {L"mrCancel", mrCancel},
+                                                {L"mrAbort", mrAbort},
+                                                {L"mrRetry", mrRetry},
+                                                {L"mrIgnore", mrIgnore},
+                                                {L"mrYes", mrYes},
+                                                {L"mrNo", mrNo},
+                                                {L"mrClose", mrClose}}));
+  });
   table.Add<TButton>(L"OnClick", [](TButton& b, const LayoutValue& v, LoadContext& context) {
     b.OnClick = context.Handler<TNotifyEvent>(v);
   });

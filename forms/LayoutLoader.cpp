@@ -92,6 +92,17 @@ class Loader final : public LoadContext {
     });
   }
 
+  void AfterLoad(std::function<void()> step) override {
+    const int line = line_;
+    fixups_.push_back([this, line, step = std::move(step)] {
+      try {
+        step();
+      } catch (const Exception& e) {
+        Fail(line, e.Message());
+      }
+    });
+  }
+
  protected:
   std::any BindHandler(const LayoutValue& value, const std::type_info& event) override {
     const std::wstring name = ReadName(value);

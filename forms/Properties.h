@@ -40,6 +40,10 @@ class LoadContext {
   }
   // Calls `apply` with the component the value names, once every component exists.
   virtual void Resolve(const LayoutValue& value, std::function<void(TComponent&)> apply) = 0;
+  // Calls `step` once every component exists, in the order asked, with the
+  // references resolved: for a value that depends on what comes later in the
+  // layout. What it throws is an error of the property that asked.
+  virtual void AfterLoad(std::function<void()> step) = 0;
 
  protected:
   virtual std::any BindHandler(const LayoutValue& value, const std::type_info& event) = 0;

@@ -51,10 +51,7 @@ void TRzPageControl::DescribeProperties(PropertyTable& t) {
   t.Add<TRzPageControl>(L"TabIndex", [](TRzPageControl& c, const LayoutValue& v, LoadContext& context) {
     const int index = ReadInt(v, -1, 32767);
     // Pages come later in the layout: choose once they exist.
-    LayoutValue self;
-    self.kind = LayoutValue::Kind::Name;
-    self.text = c.Name();
-    context.Resolve(self, [&c, index](TComponent&) { c.SetActivePageIndex(index); });
+    context.AfterLoad([&c, index] { c.SetActivePageIndex(index); });
   });
   t.Add<TRzPageControl>(L"OnClose", [](TRzPageControl& c, const LayoutValue& v, LoadContext& context) {
     c.OnClose = context.Handler<TCloseQueryEvent>(v);

@@ -125,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderCase{FORM_AND_BUTTON "Font.Style = [fsBold, fsWide]\n", 3,
                    L"Font.Style: unknown value fsWide (expected one of fsBold, fsItalic, fsUnderline, "
                    L"fsStrikeOut)"},
-        LoaderCase{FORM_AND_BUTTON "ModalResult = 101\n", 3, L"ModalResult: the value 101 is out of range (0 to 100)"},
+        LoaderCase{FORM_AND_BUTTON "ModalResult = 7\n", 3,
+                   L"ModalResult: malformed value: expected a name, found a number"},
+        LoaderCase{FORM_AND_BUTTON "ModalResult = mrMaybe\n", 3,
+                   L"ModalResult: unknown value mrMaybe (expected one of mrNone, mrOk, mrCancel, mrAbort, mrRetry, "
+                   L"mrIgnore, mrYes, mrNo, mrClose)"},
         LoaderCase{FORM_AND_BUTTON "OnClick = Button2Click\n", 3,
                    L"OnClick: unknown handler Button2Click (TErrorForm publishes no handler of that name)"},
         LoaderCase{FORM_AND_BUTTON "OnClick = CloseQuery\n", 3, L"OnClick: handler CloseQuery does not fit this event"},

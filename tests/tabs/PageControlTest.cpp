@@ -13,6 +13,8 @@
 #include "HostForm.h"
 #include "forms/Application.h"
 #include "forms/Handles.h"
+#include "forms/LayoutDocument.h"
+#include "forms/LayoutLoader.h"
 #include "forms/Screen.h"
 #include "tests/support/Density.h"
 #include "tests/support/GdiObjects.h"
@@ -50,6 +52,21 @@ TEST_F(PageControl, OnlyTheActivePageIsShownAndAnIndexOutOfRangeLeavesNone) {
           << "set " << c.set << " page " << i;
     }
   }
+}
+
+// A layout chooses the page on show by its place, ahead of the pages it
+// names: the choice waits until they exist.
+TEST(PageControlLayout, TabIndexChoosesAPageThatComesLaterInTheLayout) {
+  auto form = forms::MakeUnowned<forms::TForm>(forms::TForm::NoLayout{});
+  forms::ApplyLayout(*form, forms::ParseLayout(L"TForm",
+                                               "[Form1: TForm]\n"
+                                               "[Pages: TRzPageControl in Form1]\n"
+                                               "TabIndex = 1\n"
+                                               "[Page0: TRzTabSheet in Pages]\n"
+                                               "[Page1: TRzTabSheet in Pages]\n"));
+  const auto* pages = static_cast<TRzPageControl*>(form->FindComponent(L"Pages"));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
 }
 
 struct CloseCase {
