@@ -42,12 +42,12 @@ void TButton::CreateParams(WindowParams& params) {
   params.style = (params.style & ~WS_CLIPCHILDREN) | BS_PUSHBUTTON;
 }
 
-bool TButton::HandleNotification(Message& message) {
+bool TButton::WmNotificationReturned(Message& message) {
   if (message.msg == WM_COMMAND && HIWORD(message.wParam) == BN_CLICKED) {
     Click();  // may destroy this button, which stays in memory until the message is done
     return true;
   }
-  return TWinControl::HandleNotification(message);
+  return TWinControl::WmNotificationReturned(message);
 }
 
 void TButton::Click() {

@@ -23,7 +23,7 @@ class TButton : public TWinControl {
 
  protected:
   void CreateParams(WindowParams& params) override;
-  bool HandleNotification(Message& message) override;
+  bool WmNotificationReturned(Message& message) override;
 
  private:
   TModalResult modalResult_ = mrNone;

@@ -42,12 +42,12 @@ void TEdit::WndProc(Message& message) {
   TWinControl::WndProc(message);
 }
 
-bool TEdit::HandleNotification(Message& message) {
+bool TEdit::WmNotificationReturned(Message& message) {
   if (message.msg == WM_COMMAND && HIWORD(message.wParam) == EN_CHANGE) {
     Fire(OnChange, this);
     return true;
   }
-  return TWinControl::HandleNotification(message);
+  return TWinControl::WmNotificationReturned(message);
 }
 
 }  // namespace forms

@@ -24,7 +24,7 @@ class TEdit : public TWinControl {
   void CreateParams(WindowParams& params) override;
   void HandleCreated() override;
   void WndProc(Message& message) override;
-  bool HandleNotification(Message& message) override;
+  bool WmNotificationReturned(Message& message) override;
 };
 
 }  // namespace forms

@@ -10,6 +10,11 @@ namespace forms {
 
 TFont::TFont() = default;
 
+TFont::TFont(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+TFont::TFont(const TFont& other)
+    : name_(other.name_), height_(other.height_), color_(other.color_), style_(other.style_), handle_(other.handle_) {}
+
 void TFont::SetName(std::wstring name) {
   if (name == name_) return;
   name_ = std::move(name);
@@ -49,7 +54,7 @@ bool TFont::operator==(const TFont& other) const {
 
 void TFont::Changed() {
   handle_.reset();
-  if (OnChange) OnChange();
+  if (changed_) changed_();
 }
 
 LOGFONTW TFont::LogFont() const {

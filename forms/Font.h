@@ -18,6 +18,11 @@ namespace forms {
 class TFont {
  public:
   TFont();
+  // A control's own font tells the control of every change it takes; the
+  // wiring is fixed when the font is made, and a copy has none.
+  explicit TFont(std::function<void()> changed);
+  TFont(const TFont& other);
+  TFont& operator=(const TFont&) = delete;
 
   const std::wstring& Name() const noexcept { return name_; }
   void SetName(std::wstring name);
@@ -36,11 +41,10 @@ class TFont {
   // The GDI font for these settings; valid while this font keeps them.
   HFONT Handle() const;
 
-  // Called after any setting changes.
-  std::function<void()> OnChange;
-
  private:
   void Changed();
+
+  const std::function<void()> changed_;
 
   std::wstring name_ = L"Tahoma";
   int height_ = -11;

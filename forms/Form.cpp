@@ -217,9 +217,9 @@ void TForm::WndProc(Message& message) {
     case WM_DPICHANGED:
       if (WmDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;
       break;
-    case WM_SYSCOLORCHANGE:
+    case WM_SYSCOLORCHANGE: WmSysColorChange(); break;
     case WM_SETTINGCHANGE:
-    case WM_THEMECHANGED: WmSettingChange(message); break;
+    case WM_THEMECHANGED: WmSettingChange(); break;
     // The keyboard's cues are the form's to keep (see UiState).
     case WM_CHANGEUISTATE: ChangeUiState(LOWORD(message.wParam), HIWORD(message.wParam)); return;
     case WM_QUERYUISTATE: message.result = UiState(); return;

@@ -114,7 +114,8 @@ class TForm : public TWinControl {
   // Message handlers; each returns true when it handled the message fully.
   bool WmActivate(bool active, bool minimized);
   bool WmDpiChanged(int dpi, const RECT& suggested);
-  void WmSettingChange(const Message& message);
+  void WmSettingChange();
+  void WmSysColorChange();
   // The program's icon (the executable's MAINICON) is the form class's, at
   // the system's density; a window at another density gets its own here.
   static constexpr const wchar_t* kIcon = L"MAINICON";

@@ -203,17 +203,22 @@ bool TForm::WmDpiChanged(int dpi, const RECT& suggested) {
   return true;
 }
 
-// Windows tells only top-level windows that the colours or settings
-// changed, so the form tells everything inside it: the standard controls
-// hear the colour change (as the common controls ask their parents to do),
-// every control makes again what it made from the old settings, and all of
-// it is painted anew. Without this, a running program would keep the colours
-// it started with.
-void TForm::WmSettingChange(const Message& message) {
+// Windows tells only top-level windows that the settings or the theme
+// changed, so the form tells everything inside it: every control makes again
+// what it made from the old settings, and all of it is painted anew. Without
+// this, a running program would keep the colours it started with.
+void TForm::WmSettingChange() {
   if (!TopLevel() || !HandleAllocated()) return;
-  if (message.msg == WM_SYSCOLORCHANGE) EnumChildWindows(Handle(), &TellColorsChanged, 0);
   SystemSettingsChanged();
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+// New colours are a change of settings that the standard controls inside
+// hear of first, as the common controls ask their parents to tell them.
+void TForm::WmSysColorChange() {
+  if (!TopLevel() || !HandleAllocated()) return;
+  EnumChildWindows(Handle(), &TellColorsChanged, 0);
+  WmSettingChange();
 }
 
 }  // namespace forms

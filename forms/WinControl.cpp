@@ -15,14 +15,19 @@ namespace forms {
 const ClassInfo TWinControl::StaticClass{L"TWinControl", &TComponent::StaticClass, nullptr,
                                          &TWinControl::DescribeProperties};
 
-TWinControl::TWinControl(TComponent* owner) : TComponent(owner), dpi_(SystemDpi()) {
+TWinControl::TWinControl(TComponent* owner)
+    : TComponent(owner),
+      font_([this] {
+        parentFont_ = false;
+        FontChanged();
+      }),
+      dpi_(SystemDpi()) {
   const int margin = ScaleFromDesign(3);
   margins_ = {margin, margin, margin, margin};
+  // Scaled to the screen, the font is still the one the parent gives.
+  const bool parentFont = parentFont_;
   font_.SetHeight(ScaleFromDesign(font_.Height()));
-  font_.OnChange = [this] {
-    parentFont_ = false;
-    FontChanged();
-  };
+  parentFont_ = parentFont;
 }
 
 TWinControl::~TWinControl() = default;

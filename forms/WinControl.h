@@ -185,8 +185,10 @@ class TWinControl : public TComponent {
 
   virtual void WndProc(Message& message);
   void DefaultHandler(Message& message);
-  // A notification that the parent received from this control's window.
-  virtual bool HandleNotification(Message& message);
+  // A notification (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) that the parent
+  // received from this control's window and returned to it. Unrelated to
+  // TComponent::Notification, which tells of a component going away.
+  virtual bool WmNotificationReturned(Message& message);
   // Where aligned children go, in client coordinates.
   virtual RECT AlignArea() const;
   virtual void AlignControls();

@@ -267,7 +267,7 @@ HWND NotificationSender(const Message& message) noexcept {
 // answers it (a button hears that it was clicked, an edit says its colours).
 bool TWinControl::ReturnToSender(Message& message) {
   TWinControl* child = FromHandle(NotificationSender(message));
-  return child && child != this && child->HandleNotification(message);
+  return child && child != this && child->WmNotificationReturned(message);
 }
 
 void TWinControl::WndProc(Message& message) {
@@ -312,7 +312,7 @@ void TWinControl::WndProc(Message& message) {
   DefaultHandler(message);
 }
 
-bool TWinControl::HandleNotification(Message& message) {
+bool TWinControl::WmNotificationReturned(Message& message) {
   switch (message.msg) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:

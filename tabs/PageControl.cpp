@@ -111,7 +111,7 @@ void TRzPageControl::AlignControls() {
     const RECT area = PageArea();
     active_->SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
   }
-  strip_->Changed();
+  strip_->Relayout();
 }
 
 // --- pages --------------------------------------------------------------------------------
@@ -168,7 +168,7 @@ void TRzPageControl::PageRenamed(const TRzTabSheet& page) {
   if (index >= 0) strip_->PageRenamed(index);
 }
 
-void TRzPageControl::PageRecoloured() { strip_->Changed(); }
+void TRzPageControl::PageRecoloured() { strip_->Relayout(); }
 
 void TRzPageControl::SetActivePage(TRzTabSheet* page) {
   if (page && page->PageControl() != this) throw EInvalidOperation(L"The page belongs to another control");
@@ -182,7 +182,7 @@ bool TRzPageControl::Holds(HWND window) const {
 void TRzPageControl::SetActivePageIndex(int index) {
   TRzTabSheet* next = (index >= 0 && index < PageCount()) ? pages_[static_cast<size_t>(index)] : nullptr;
   if (next == active_) {
-    strip_->ActiveChanged();
+    strip_->ScrollIntoView(ActivePageIndex());
     return;
   }
   const HWND focus = GetFocus();
@@ -198,7 +198,7 @@ void TRzPageControl::SetActivePageIndex(int index) {
     next->SetVisible(true);
   }
   if (previous) previous->SetVisible(false);
-  strip_->ActiveChanged();
+  strip_->ScrollIntoView(ActivePageIndex());
   if (next) strip_->PageSelected(index);
   MoveFocusInto(next, focusWasInside);
   Fire(OnChange, this);
@@ -357,32 +357,32 @@ bool TRzPageControl::DialogKey(const KeyPress& key) {
 
 void TRzPageControl::SetShowCloseButton(bool value) {
   showCloseButton_ = value;
-  strip_->Changed();
+  strip_->Relayout();
 }
 
 void TRzPageControl::SetShowCloseButtonOnActiveTab(bool value) {
   showCloseButtonOnActiveTab_ = value;
-  strip_->Changed();
+  strip_->Relayout();
 }
 
 void TRzPageControl::SetBoldCurrentTab(bool value) {
   boldCurrentTab_ = value;
-  strip_->Changed();
+  strip_->Relayout();
 }
 
 void TRzPageControl::SetTextColors(const TTabTextColors& colors) {
   textColors_ = colors;
-  strip_->Changed();
+  strip_->Relayout();
 }
 
 void TRzPageControl::SetUseColoredTabs(bool value) {
   useColoredTabs_ = value;
-  strip_->Changed();
+  strip_->Relayout();
 }
 
 void TRzPageControl::SetShowFocusRect(bool value) {
   showFocusRect_ = value;
-  strip_->Changed();
+  strip_->Relayout();
 }
 
 void TRzPageControl::SetFixedDimension(int height) {
@@ -392,7 +392,7 @@ void TRzPageControl::SetFixedDimension(int height) {
 
 void TRzPageControl::FontChanged() {
   TWinControl::FontChanged();
-  strip_->Changed();
+  strip_->Relayout();
 }
 
 void TRzPageControl::ScaleForDpi(int newDpi) {
@@ -407,14 +407,18 @@ void TRzPageControl::Loaded() {
 
 void TRzPageControl::WndProc(Message& message) {
   if (message.msg == WM_PAINT) {
-    // The frame around the page area; the strip and the pages paint themselves.
-    PaintScope paint(Handle());
-    const RECT area = PageArea();
-    RECT frame{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
-    FrameRect(paint.Dc(), &frame, GetSysColorBrush(COLOR_BTNSHADOW));
+    WmPaint();
     return;
   }
   TWinControl::WndProc(message);
+}
+
+// The frame around the page area; the strip and the pages paint themselves.
+void TRzPageControl::WmPaint() {
+  PaintScope paint(Handle());
+  const RECT area = PageArea();
+  RECT frame{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
+  FrameRect(paint.Dc(), &frame, GetSysColorBrush(COLOR_BTNSHADOW));
 }
 
 }  // namespace tabs

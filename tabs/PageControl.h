@@ -123,6 +123,7 @@ class TRzPageControl : public forms::TWinControl {
   // Asks OnClose about a page; true when it lets the page go.
   bool AskClose(TRzTabSheet& page);
   int PageOfNumberKey(UINT key) const noexcept;
+  void WmPaint();
   // A page's caption or colour changed.
   void PageRenamed(const TRzTabSheet& page);
   void PageRecoloured();

@@ -114,31 +114,18 @@ void TTabStrip::FontChanged() {
   boldFont_.Assign(Font());
   boldFont_.SetStyle(Font().Style() | static_cast<unsigned>(TFontStyle::fsBold));
   MeasureCaptions();
-  Changed();
+  Relayout();
 }
 
-void TTabStrip::Changed() {
-  const StripLayout layout = Layout();
-  firstVisible_ = layout.firstVisible;
-  if (hover_.index >= control_.PageCount()) hover_ = {};
-  toolTips_.Follow(Metrics(), layout);
-  Invalidate();
-}
+void TTabStrip::Relayout() { RelayoutFrom(firstVisible_); }
 
-void TTabStrip::ActiveChanged() {
-  firstVisible_ = ScrollToShow(Metrics(), State(), control_.ActivePageIndex());
-  // The tips are there only once the mouse has come by; until then the
-  // layout is not worked out again for them.
-  if (toolTips_.Window()) toolTips_.Follow(Metrics(), Layout());
-  Invalidate();
-}
-
-void TTabStrip::ScrollTo(int firstVisible) {
+void TTabStrip::RelayoutFrom(int firstVisible) {
   StripState state = State();
   state.firstVisible = std::max(0, firstVisible);
   const StripMetrics metrics = Metrics();
   const StripLayout layout = LayOutStrip(metrics, state);
   firstVisible_ = layout.firstVisible;
+  if (hover_.index >= control_.PageCount()) hover_ = {};
   toolTips_.Follow(metrics, layout);
   Invalidate();
 }
@@ -149,7 +136,7 @@ void TTabStrip::SystemSettingsChanged() {
   // bitmap was made for the old screen: both are made again.
   MeasureCaptions();
   backBuffer_ = BitmapHandle();
-  Changed();
+  Relayout();
 }
 
 // Only the tabs or buttons that the mouse left and came to are painted again.
@@ -196,7 +183,7 @@ StripColorInputs TTabStrip::ColorInputs() const {
 
 // Paints what the system asks for: the part of the row that changed, with
 // only the tabs that show in it.
-void TTabStrip::Paint() {
+void TTabStrip::WmPaint() {
   PaintScope paint(Handle());
   RECT client;
   GetClientRect(Handle(), &client);
@@ -357,7 +344,7 @@ void TTabStrip::PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& b
 void TTabStrip::WndProc(Message& message) {
   if (message.msg >= WM_MOUSEFIRST && message.msg <= WM_MOUSELAST) RelayToTips(message);
   switch (message.msg) {
-    case WM_PAINT: Paint(); return;
+    case WM_PAINT: WmPaint(); return;
     case WM_ERASEBKGND: message.result = 1; return;
     case WM_SIZE: WmSize(message); return;
     case WM_MOUSEMOVE: WmMouseMove(PointOf(message)); return;
@@ -415,8 +402,7 @@ void TTabStrip::WmSize(Message& message) {
   // A row that grows narrower keeps the active tab in view, as activating a
   // tab brings it into view: a tab scrolled off the end could be neither
   // seen nor found by a screen reader.
-  firstVisible_ = ScrollToShow(Metrics(), State(), control_.ActivePageIndex());
-  Changed();
+  ScrollIntoView(control_.ActivePageIndex());
 }
 
 // A notch of the wheel scrolls the row by a tab, as a press on an arrow does;
@@ -696,11 +682,7 @@ void TTabStrip::ButtonUsed(HitKind button) {
   }
 }
 
-void TTabStrip::ScrollIntoView(int index) {
-  firstVisible_ = ScrollToShow(Metrics(), State(), index);
-  if (toolTips_.Window()) toolTips_.Follow(Metrics(), Layout());
-  Invalidate();
-}
+void TTabStrip::ScrollIntoView(int index) { RelayoutFrom(ScrollToShow(Metrics(), State(), index)); }
 
 // --- what screen readers hear of the pages ---------------------------------------------------
 
@@ -716,7 +698,7 @@ void TTabStrip::PageAdded(int index) {
     tabWidths_->Insert(index, NaturalTabWidth(Metrics(), width, control_.ShowCloseButtonOnActiveTab()));
   }
   captionWidths_.insert(captionWidths_.begin() + index, width);
-  Changed();
+  Relayout();
   NotifyScreenReaders(EVENT_OBJECT_CREATE, index + 1);
   if (automation_) automation_->TabAdded(index);
 }
@@ -724,7 +706,7 @@ void TTabStrip::PageAdded(int index) {
 void TTabStrip::PageRemoved(int index, unsigned serial) {
   if (tabWidths_->Count() == static_cast<int>(captionWidths_.size())) tabWidths_->Erase(index);
   captionWidths_.erase(captionWidths_.begin() + index);
-  Changed();
+  Relayout();
   NotifyScreenReaders(EVENT_OBJECT_DESTROY, index + 1);
   if (automation_) automation_->TabRemoved(serial);
 }
@@ -735,7 +717,7 @@ void TTabStrip::PageRenamed(int index) {
   if (tabWidths_->Count() == static_cast<int>(captionWidths_.size())) {
     tabWidths_->Set(index, NaturalTabWidth(Metrics(), width, control_.ShowCloseButtonOnActiveTab()));
   }
-  Changed();
+  Relayout();
   NotifyScreenReaders(EVENT_OBJECT_NAMECHANGE, index + 1);
   if (automation_) automation_->TabRenamed(index);
 }

@@ -31,10 +31,9 @@ class TTabStrip : public forms::TWinControl {
   TTabStrip(forms::TComponent* owner, TRzPageControl& control);
   ~TTabStrip() override;
 
-  // Something the row shows has changed (captions, colours, settings).
-  void Changed();
-  // The active page changed: bring its tab wholly into view.
-  void ActiveChanged();
+  // Lays the row out again where it starts now and repaints it, after
+  // something it shows has changed (captions, colours, settings, size).
+  void Relayout();
 
   // What the page control tells the row of its pages, which the row passes
   // on to screen readers, tab by tab.
@@ -51,7 +50,8 @@ class TTabStrip : public forms::TWinControl {
   void ButtonUsed(HitKind button);
   // Carries out a part's action (UsePart) once the current message is done.
   void PostPartAction(PartRef part);
-  // Scrolls as little as needed to show a tab whole.
+  // Scrolls as little as needed to show a tab whole (the active one, when
+  // it changes).
   void ScrollIntoView(int index);
   // The menu of every page, by caption, the active one checked: choosing one
   // makes it active. It opens below the button that shows it, or, while the
@@ -74,7 +74,7 @@ class TTabStrip : public forms::TWinControl {
   StripLayout Layout() const { return LayOutStrip(Metrics(), State()); }
   int FirstVisible() const noexcept { return firstVisible_; }
   // Scrolls the row so that this tab comes first (as far as the row allows).
-  void ScrollTo(int firstVisible);
+  void ScrollTo(int firstVisible) { RelayoutFrom(firstVisible); }
 
   Hit HoverItem() const noexcept { return hover_; }
   // The tooltip window of the row's buttons; made when the mouse first comes
@@ -96,8 +96,11 @@ class TTabStrip : public forms::TWinControl {
 
  private:
   StripColorInputs ColorInputs() const;
+  // The one relayout: the row laid out from this tab (as far as the row
+  // allows), the tips moved with it, and the row repainted.
+  void RelayoutFrom(int firstVisible);
   ButtonState StateOf(HitKind button, bool enabled) const noexcept;
-  void Paint();
+  void WmPaint();
   void PaintTab(HDC dc, const StripLayout& layout, const StripColorInputs& colors, int index);
   void PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, HitKind kind, bool enabled,
                        COLORREF glyph);
