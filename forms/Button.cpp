@@ -40,6 +40,7 @@ bool TButton::HandleNotification(Message& message) {
 }
 
 void TButton::Click() {
+  if (Destroying()) return;
   if (modalResult_ != mrNone) {
     if (TForm* form = ParentForm(*this)) form->SetModalResult(modalResult_);
   }

@@ -122,6 +122,8 @@ void TComponent::DestroyComponent(TComponent& component) {
 
 void TComponent::DestroyComponents() noexcept {
   while (!components_.empty()) {
+    // A form's published fields let go of it here too, as one by one.
+    Notification(*components_.back());
     Owned<TComponent> doomed = std::move(components_.back());
     components_.pop_back();
     doomed->held_ = false;

@@ -6,13 +6,14 @@
 namespace forms {
 
 void TForm::ManualDock(TWinControl* site, TWinControl* /*dropControl*/, TAlign /*side*/) {
+  if (Destroying()) return;
   if (!site) throw EInvalidOperation(L"A form needs a control to dock into");
   if (modal_) throw EInvalidOperation(L"Cannot dock a modal form");
   SetParent(site);
 }
 
 void TForm::SetParent(TWinControl* parent) {
-  if (parent == Parent()) return;
+  if ((parent && Destroying()) || parent == Parent()) return;
   if (parent) {
     if (modal_) throw EInvalidOperation(L"Cannot dock a modal form");
     if (ParentForm(*parent) == this) throw EInvalidOperation(L"A form cannot be docked inside itself");

@@ -46,6 +46,8 @@ class DisabledWindows {
 }  // namespace
 
 TModalResult TForm::ShowModal() {
+  // A form already torn down has nothing to show: it counts as closed.
+  if (Destroying()) return mrCancel;
   if (TopLevel()) HandleNeeded();
   if (!HandleAllocated() || !TopLevel() || modal_ || Visible() || !IsWindowEnabled(Handle())) {
     throw EInvalidOperation(L"Cannot make a visible window modal");
