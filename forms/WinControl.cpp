@@ -172,6 +172,10 @@ std::wstring TWinControl::Caption() const {
 }
 
 void TWinControl::SetCaption(std::wstring_view caption) {
+  // A window's text ends at its first NUL. So does the caption, from the
+  // start: it must not read one way before the window is made and another
+  // after.
+  caption = caption.substr(0, caption.find(L'\0'));
   if (Destroying() || caption == Caption()) return;
   caption_ = caption;
   if (handle_) SetWindowTextW(handle_, caption_.c_str());

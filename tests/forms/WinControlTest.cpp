@@ -33,6 +33,19 @@ TEST_F(WinControl, AControlOwnedElsewhereGoesWithTheWindowItLivesIn) {
   EXPECT_EQ(Screen->CustomFormCount(), 1);
 }
 
+TEST_F(WinControl, ACaptionEndsAtItsFirstNulBeforeAndAfterTheWindowIsMade) {
+  auto form = MakeUnowned<TTestForm>();
+  TEdit& edit = *form->Edit1;
+  ASSERT_FALSE(edit.HandleAllocated());
+  edit.SetText(std::wstring_view(L"前\0后", 3));
+  EXPECT_EQ(edit.Text(), L"前");
+  const HWND window = edit.HandleNeeded();
+  wchar_t text[8]{};
+  GetWindowTextW(window, text, 8);
+  EXPECT_STREQ(text, L"前");
+  EXPECT_EQ(edit.Text(), L"前");
+}
+
 // --- a control torn down while a handler runs ------------------------------------------
 
 // What a handler still holds of a form it destroyed, and a live form beside it.
