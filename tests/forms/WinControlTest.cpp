@@ -6,6 +6,9 @@
 
 #include "FormsFixture.h"
 #include "forms/FormClass.h"
+#include "tests/support/OutOfMemory.h"
+
+#include <optional>
 
 namespace forms_test {
 namespace {
@@ -31,6 +34,27 @@ TEST_F(WinControl, AControlOwnedElsewhereGoesWithTheWindowItLivesIn) {
   site.reset();
   EXPECT_EQ(owner->ComponentCount(), owned - 1) << "the owner no longer holds the destroyed form";
   EXPECT_EQ(Screen->CustomFormCount(), 1);
+}
+
+// The memory runs out as the window is being made, when the window
+// procedure ties the window to its form: the window is not made, and the
+// error comes back to whoever asked for it.
+TEST_F(WinControl, WithoutMemoryToTieItsWindowAFormGetsNoneAndTheErrorComesBack) {
+  auto form = MakeUnowned<TTestForm>();
+  std::optional<testing_support::OutOfMemory> out;
+  bool outOfMemory = false;
+  {
+    const testing_support::FormCreationHook hook([&out](TForm&) { out.emplace(); });
+    try {
+      form->HandleNeeded();
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+    out.reset();
+  }
+  EXPECT_TRUE(outOfMemory);
+  EXPECT_FALSE(form->HandleAllocated());
+  EXPECT_NE(form->HandleNeeded(), nullptr) << "with memory back, the window is made";
 }
 
 TEST_F(WinControl, ACaptionEndsAtItsFirstNulBeforeAndAfterTheWindowIsMade) {
