@@ -124,16 +124,18 @@ void TApplication::Shutdown() noexcept {
   comInitialized_ = false;
 }
 
-void TApplication::Run() {
+int TApplication::Run() {
   if (mainForm_) mainForm_->Show();
   // Without its main form the application has nothing left to show, however
   // the form went.
   while (mainForm_) {
     MSG msg;
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got == 0 || got == -1) break;
+    if (got == 0) return static_cast<int>(msg.wParam);
+    if (got == -1) break;
     ProcessMessage(msg);
   }
+  return 0;
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

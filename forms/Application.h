@@ -63,8 +63,9 @@ class TApplication : public TComponent {
   }
 
   // Shows the main form and handles messages until the application is told
-  // to end (Terminate) or the main form is gone.
-  void Run();
+  // to end (Terminate, or any quit message) or the main form is gone.
+  // Returns the quit message's code, 0 when there was none.
+  int Run();
   // Ends Run (and any modal loop running inside it): a quit message.
   void Terminate();
 

@@ -51,6 +51,7 @@ bool TButton::WmNotificationReturned(Message& message) {
 }
 
 void TButton::Click() {
+  if (Destroying()) return;
   if (modalResult_ != mrNone) {
     if (TForm* form = ParentForm(*this)) form->SetModalResult(modalResult_);
   }

@@ -24,6 +24,7 @@ class TButton : public TWinControl {
  protected:
   void CreateParams(WindowParams& params) override;
   bool WmNotificationReturned(Message& message) override;
+  void Teardown() noexcept override { OnClick = nullptr; }
 
  private:
   TModalResult modalResult_ = mrNone;

@@ -122,6 +122,8 @@ void TComponent::DestroyComponent(TComponent& component) {
 
 void TComponent::DestroyComponents() noexcept {
   while (!components_.empty()) {
+    // A form's published fields let go of it here too, as one by one.
+    Notification(*components_.back());
     Owned<TComponent> doomed = std::move(components_.back());
     components_.pop_back();
     doomed->held_ = false;
@@ -130,6 +132,13 @@ void TComponent::DestroyComponents() noexcept {
 }
 
 void TComponent::BeforeDestruction() noexcept { DestroyComponents(); }
+
+bool TComponent::BeingDestroyed() const noexcept {
+  for (const TComponent* c = this; c; c = c->owner_) {
+    if (c->destroying_) return true;
+  }
+  return false;
+}
 
 Owned<TComponent> BuildComponent(const ClassInfo& type, TComponent* owner) {
   if (!type.construct) throw EInvalidOperation(std::wstring(L"Cannot create an instance of ") + type.name);

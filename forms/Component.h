@@ -18,7 +18,9 @@
 // anyone can see or reach) but its memory is kept until the message loop
 // comes round again, when no handler is running (FreeReleasedComponents).
 // Nothing up the stack ever reads freed memory; what it finds is a control
-// without a window, parent or children, on which every call does nothing.
+// without a window, parent or children, whose events are cleared and whose
+// calls return at once: it makes no window, joins no parent, takes no focus
+// and fires nothing. The owner's published fields no longer point at it.
 
 #include <memory>
 #include <string>
@@ -140,6 +142,9 @@ class TComponent : public TObject {
   void DestroyComponents() noexcept;
 
   bool Destroying() const noexcept { return destroying_; }
+  // Whether this component or one that owns it is being destroyed: what goes
+  // with its owner tells no handler of it (the handlers' form is going too).
+  bool BeingDestroyed() const noexcept;
   LifeWatch Watch() const { return LifeWatch(life_); }
 
   // Second half of construction, called by the creation helpers once the
@@ -192,11 +197,15 @@ class HandlerScope {
 };
 
 // Calls an event's handler, when one is assigned, inside a HandlerScope.
+// The call goes to a copy: a handler may assign or clear its own event (or
+// tear its control down, which clears it), and the closure it runs in must
+// outlive the call.
 template <class Event, class... Args>
 void Fire(const Event& event, Args&&... args) {
   if (!event) return;
   const HandlerScope handling;
-  event(std::forward<Args>(args)...);
+  const Event handler = event;
+  handler(std::forward<Args>(args)...);
 }
 
 // Frees the components that were destroyed inside handlers, unless a

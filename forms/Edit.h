@@ -25,6 +25,7 @@ class TEdit : public TWinControl {
   void HandleCreated() override;
   void WndProc(Message& message) override;
   bool WmNotificationReturned(Message& message) override;
+  void Teardown() noexcept override { OnChange = nullptr; }
 };
 
 }  // namespace forms

@@ -94,6 +94,7 @@ void TForm::HandleCreated() {
 // time the form goes from hidden to shown. A top-level form's window is made
 // first, so that the handler finds the form as it will be shown.
 void TForm::SetVisible(bool visible) {
+  if (visible && Destroying()) return;
   if (TopLevel()) {
     if (!visible && !HandleAllocated()) {
       SetVisibleField(false);
@@ -126,6 +127,7 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+  if (Destroying()) return;
   if (modal_) {
     modalResult_ = mrCancel;
     return;
@@ -154,6 +156,7 @@ void TForm::SetWindowState(TWindowState state) {
 // --- focus ----------------------------------------------------------------------------
 
 void TForm::SetFocus() {
+  if (Destroying()) return;
   if (!HandleAllocated() || !Visible() || !IsWindowEnabled(Handle())) {
     throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
   }
@@ -237,6 +240,7 @@ void TForm::Notification(TComponent& component) noexcept {
 }
 
 void TForm::Teardown() noexcept {
+  OnShow = nullptr;
   Screen->RemoveForm(this);
   Application->FormDestroyed(this);
 }

@@ -19,12 +19,13 @@ FormFrame FrameOf(TFormRole role) noexcept {
 }
 
 void TForm::ManualDock(TWinControl& site) {
+  if (Destroying()) return;
   if (modal_) throw EInvalidOperation(L"Cannot dock a modal form");
   SetParent(&site);
 }
 
 void TForm::SetParent(TWinControl* parent) {
-  if (parent == Parent()) return;
+  if ((parent && Destroying()) || parent == Parent()) return;
   if (parent) {
     if (modal_) throw EInvalidOperation(L"Cannot dock a modal form");
     if (ParentForm(*parent) == this) throw EInvalidOperation(L"A form cannot be docked inside itself");

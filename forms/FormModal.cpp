@@ -1,6 +1,7 @@
 // Showing a form modally: a nested message loop that keeps the rest of the
 // application disabled until the form has a modal result.
 
+#include <new>
 #include <vector>
 
 #include "Application.h"
@@ -16,6 +17,10 @@ class DisabledWindows {
  public:
   explicit DisabledWindows(HWND except) : except_(except) {
     EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::Visit, reinterpret_cast<LPARAM>(this));
+    if (outOfMemory_) {
+      Restore();
+      throw std::bad_alloc();
+    }
   }
   DisabledWindows(const DisabledWindows&) = delete;
   DisabledWindows& operator=(const DisabledWindows&) = delete;
@@ -30,22 +35,34 @@ class DisabledWindows {
   }
 
  private:
-  static BOOL CALLBACK Visit(HWND window, LPARAM self) {
+  // Called by the system: no exception may leave it. A window is listed
+  // before it is disabled, so that every disabled one is enabled again.
+  static BOOL CALLBACK Visit(HWND window, LPARAM self) noexcept {
     auto* disabled = reinterpret_cast<DisabledWindows*>(self);
     if (window != disabled->except_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      try {
+        disabled->windows_.push_back(window);
+      } catch (const std::bad_alloc&) {
+        // The list cannot grow: the walk stops here, and the constructor
+        // reports it once the system's code is left behind.
+        disabled->outOfMemory_ = true;
+        return FALSE;
+      }
       EnableWindow(window, FALSE);
-      disabled->windows_.push_back(window);
     }
     return TRUE;
   }
 
   HWND except_;
+  bool outOfMemory_ = false;
   std::vector<HWND> windows_;
 };
 
 }  // namespace
 
 TModalResult TForm::ShowModal() {
+  // A form already torn down has nothing to show: it counts as closed.
+  if (Destroying()) return mrCancel;
   if (TopLevel()) HandleNeeded();
   if (!HandleAllocated() || !TopLevel() || modal_ || Visible() || !IsWindowEnabled(Handle())) {
     throw EInvalidOperation(L"Cannot make a visible window modal");
@@ -58,11 +75,12 @@ TModalResult TForm::ShowModal() {
   }
 
   const LifeWatch watch = Watch();
-  modal_ = true;
-  modalResult_ = mrNone;
   TModalResult result = mrCancel;
   {
+    // May fail (no memory to list the windows): the form is not modal yet.
     DisabledWindows disabled(self);
+    modal_ = true;
+    modalResult_ = mrNone;
     // However the loop ends, the others are enabled before the form hides,
     // so that activation goes back to the opener.
     const ScopeExit end([&] {

@@ -190,6 +190,11 @@ LayoutDocument ParseLayout(const std::wstring& layoutName, std::string_view utf8
     } catch (const Exception&) {
       throw ELayoutError(layoutName, number, L"the line is not valid UTF-8");
     }
+    // No text of a window can hold one (it would end there); a layout that
+    // wants one has made a mistake.
+    if (line.find(L'\0') != std::wstring::npos) {
+      throw ELayoutError(layoutName, number, L"the line holds a NUL character (U+0000)");
+    }
     start = end + 1;
 
     LineReader reader(layoutName, number, line);

@@ -40,7 +40,8 @@ TWinControl* TWinControl::Controls(int index) const {
 // --- the parent tree ---------------------------------------------------------
 
 void TWinControl::SetParent(TWinControl* parent) {
-  if (parent == parent_) return;
+  // A control being torn down may leave its parent, never join one.
+  if ((parent && Destroying()) || parent == parent_) return;
   for (TWinControl* p = parent; p; p = p->parent_) {
     if (p == this) throw EInvalidOperation(L"A control cannot be placed inside itself");
   }
@@ -150,7 +151,7 @@ void TWinControl::AlignControls() {
 // --- state --------------------------------------------------------------------------
 
 void TWinControl::SetVisible(bool visible) {
-  if (visible == visible_) return;
+  if ((visible && Destroying()) || visible == visible_) return;
   visible_ = visible;
   if (handle_) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
   if (parent_ && align_ != TAlign::alNone) parent_->Realign();
@@ -176,7 +177,11 @@ std::wstring TWinControl::Caption() const {
 }
 
 void TWinControl::SetCaption(std::wstring_view caption) {
-  if (caption == Caption()) return;
+  // A window's text ends at its first NUL. So does the caption, from the
+  // start: it must not read one way before the window is made and another
+  // after.
+  caption = caption.substr(0, caption.find(L'\0'));
+  if (Destroying() || caption == Caption()) return;
   caption_ = caption;
   if (handle_) SetWindowTextW(handle_, caption_.c_str());
   CaptionChanged();
@@ -303,6 +308,7 @@ bool TWinControl::CanFocus() const {
 bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
 
 void TWinControl::SetFocus() {
+  if (Destroying()) return;
   if (!CanFocus()) throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
   ::SetFocus(handle_);
 }

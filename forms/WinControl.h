@@ -21,6 +21,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -238,7 +239,8 @@ class TWinControl : public TComponent {
   // Hands a notification from a child window to the child's object; true
   // when the child handled it.
   bool ReturnToSender(Message& message);
-  void Attach(HWND window) noexcept;
+  // Ties the window to this control; throws when the map of windows cannot grow.
+  void Attach(HWND window);
   void Detach() noexcept;
   void RemoveChild(TWinControl* child) noexcept;
   void ApplyParentFont();
@@ -247,6 +249,9 @@ class TWinControl : public TComponent {
 
   HWND handle_ = nullptr;
   WNDPROC originalProc_ = nullptr;  // a standard control's own procedure
+  // Why the window procedure refused to create this control's window, for
+  // CreateHandle to throw once the system's code is left behind.
+  std::exception_ptr creationError_;
   TWinControl* parent_ = nullptr;
   std::vector<TWinControl*> controls_;
   RECT bounds_{0, 0, 0, 0};

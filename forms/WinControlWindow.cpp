@@ -7,6 +7,7 @@
 
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "Application.h"
 #include "Exceptions.h"
@@ -110,7 +111,14 @@ HWND CreateWindowFor(const WindowParams& params, HMENU menu, HINSTANCE instance,
 HWND TWinControl::CreateStandardWindow(const WindowParams& params, HMENU menu, HINSTANCE instance) {
   const HWND window = CreateWindowFor(params, menu, instance, nullptr);
   if (!window) return nullptr;
-  Attach(window);
+  try {
+    Attach(window);
+  } catch (...) {
+    // Not tied to this control, the window has no use: it goes, and the
+    // error goes to the caller.
+    DestroyWindow(window);
+    throw;
+  }
   originalProc_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StandardControlProc)));
   return window;
@@ -132,6 +140,7 @@ void TWinControl::CreateHandle() {
       (params.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())) : nullptr;
   const HWND window = params.standardControl ? CreateStandardWindow(params, menu, instance)
                                              : CreateOwnClassWindow(params, menu, instance);
+  if (!window && creationError_) std::rethrow_exception(std::exchange(creationError_, nullptr));
   if (!window || handle_ != window) {
     const std::wstring reason = SystemErrorMessage();
     if (window) DestroyWindow(window);
@@ -175,9 +184,9 @@ void TWinControl::DestroyHandle() noexcept {
   if (handle_) Detach();
 }
 
-void TWinControl::Attach(HWND window) noexcept {
-  handle_ = window;
+void TWinControl::Attach(HWND window) {
   ControlsByWindow().insert_or_assign(window, this);
+  handle_ = window;
 }
 
 void TWinControl::Detach() noexcept {
@@ -192,7 +201,16 @@ LRESULT CALLBACK TWinControl::OwnClassProc(HWND window, UINT msg, WPARAM wParam,
   TWinControl* self = nullptr;
   if (msg == WM_NCCREATE) {
     self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    if (self) self->Attach(window);
+    if (self) {
+      try {
+        self->Attach(window);
+      } catch (...) {
+        // Nothing may unwind through the system's code: the creation fails
+        // here, and CreateHandle throws the error.
+        self->creationError_ = std::current_exception();
+        return FALSE;
+      }
+    }
   } else {
     self = FromHandle(window);
   }

@@ -17,6 +17,5 @@ void StartUp() {
 int RunTabdock() {
   const forms::ScopeExit shutdown([] { Application->Shutdown(); });
   StartUp();
-  Application->Run();
-  return 0;
+  return Application->Run();
 }

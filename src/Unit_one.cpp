@@ -17,8 +17,11 @@ const PublishedTable& TForm_one::Published() const {
   return table;
 }
 
-// Only a non-empty answer replaces the text.
+// Only a non-empty answer replaces the text. The field is watched across
+// the dialog: the window may have closed meanwhile, and the answer then has
+// nowhere to go.
 void TForm_one::Button1Click(TObject*) {
+  const Watched<TEdit> field(Edit1);
   const std::wstring s = TForm_edit::Exec_Show(Edit1->Text());
-  if (!s.empty()) Edit1->SetText(s);
+  if (TEdit* edit = field.Get(); edit && !s.empty()) edit->SetText(s);
 }

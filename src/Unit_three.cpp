@@ -18,8 +18,11 @@ const PublishedTable& TForm_three::Published() const {
 }
 
 // A confirmed answer replaces the text as it comes, empty included; a
-// cancelled or closed dialog leaves the field as it was.
+// cancelled or closed dialog leaves the field as it was. The field is
+// watched across the dialog: the window may have closed meanwhile, and the
+// answer then has nowhere to go.
 void TForm_three::Button1Click(TObject*) {
-  TForm_edit::Answer answer = TForm_edit::Exec_Ask(Edit1->Text());
-  if (answer.confirmed) Edit1->SetText(answer.text);
+  const Watched<TEdit> field(Edit1);
+  const TForm_edit::Answer answer = TForm_edit::Exec_Ask(Edit1->Text());
+  if (TEdit* edit = field.Get(); edit && answer.confirmed) edit->SetText(answer.text);
 }

@@ -150,7 +150,9 @@ void TRzPageControl::DetachPage(TRzTabSheet& page) noexcept {
   for (int i = index; i < PageCount(); ++i) places_[pages_[static_cast<size_t>(i)]] = i;
   // A handler asked about this page may have destroyed it itself.
   if (closing_ == &page) closing_ = nullptr;
-  if (Destroying()) return;
+  // Pages the form takes down before this control choose no page and fire
+  // no OnChange: the handler's form is going.
+  if (BeingDestroyed()) return;
   if (active_ == &page) {
     active_ = nullptr;
     // The page before becomes active; the first one when the first went.

@@ -99,6 +99,10 @@ class TRzPageControl : public forms::TWinControl {
   void WndProc(forms::Message& message) override;
   void AlignControls() override;
   void FontChanged() override;
+  void Teardown() noexcept override {
+    OnClose = nullptr;
+    OnChange = nullptr;
+  }
 
  private:
   friend class TRzTabSheet;

@@ -1,4 +1,5 @@
-// A button whose click handler destroys the button's own form.
+// A button whose click handler destroys the button's own form, or clears
+// the very handler that is running.
 
 #include "FormsFixture.h"
 #include "forms/FormClass.h"
@@ -27,6 +28,23 @@ TEST_F(Button, AHandlerMayDestroyTheFormWhoseButtonItHandles) {
   EXPECT_EQ(form, nullptr);
   EXPECT_FALSE(IsWindow(button));
   EXPECT_EQ(Screen->CustomFormCount(), 0);
+}
+
+TEST_F(Button, AHandlerMayClearItsOwnEventAndStillUseWhatItCaptured) {
+  // The closure's captures live on the heap, which the test executable
+  // poisons when freed: a handler run from the event itself would read
+  // garbage once it cleared the event.
+  auto form = MakeUnowned<TTestForm>();
+  form->Show();
+  TButton& button = *form->ActionButton;
+  std::wstring seen;
+  button.OnClick = [&button, &seen, text = std::wstring(100, L'字')](TObject*) {
+    button.OnClick = nullptr;
+    seen = text;
+  };
+  Click(button);
+  EXPECT_EQ(seen, std::wstring(100, L'字'));
+  EXPECT_FALSE(button.OnClick);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // disabled while the loop runs, and everything put back afterwards.
 
 #include "FormsFixture.h"
+#include "tests/support/OutOfMemory.h"
 
 namespace forms_test {
 namespace {
@@ -77,6 +78,27 @@ TEST_F(FormModal, AVisibleFormCannotBeShownModally) {
   auto form = MakeUnowned<TTestForm>();
   form->Show();
   EXPECT_THROW(form->ShowModal(), EInvalidOperation);
+}
+
+// Disabling the other windows lists each one first: with no memory for the
+// list, the modal show fails with the error, and no window is left disabled.
+TEST_F(FormModal, WithoutMemoryToListTheOtherWindowsFailsAndLeavesThemEnabled) {
+  auto other = MakeUnowned<TTestForm>();
+  other->Show();
+  auto form = MakeUnowned<TTestForm>();
+  form->HandleNeeded();
+  bool outOfMemory = false;
+  {
+    const testing_support::OutOfMemory out;
+    try {
+      form->ShowModal();
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  }
+  EXPECT_TRUE(outOfMemory);
+  EXPECT_TRUE(IsWindowEnabled(other->Handle()));
+  EXPECT_FALSE(form->Modal());
 }
 
 TEST_F(FormModal, TheApplicationEndingEndsTheLoopAndKeepsTheQuitForTheOuterLoop) {

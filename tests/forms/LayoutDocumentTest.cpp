@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "forms/Exceptions.h"
 #include "forms/LayoutDocument.h"
@@ -14,6 +15,7 @@ namespace {
 using forms::ELayoutError;
 using forms::LayoutValue;
 using forms::ParseLayout;
+using namespace std::string_view_literals;
 
 TEST(LayoutDocument, ReadsBlocksPropertiesAndEveryKindOfValue) {
   const auto document = ParseLayout(L"TSample",
@@ -50,7 +52,7 @@ TEST(LayoutDocument, ReadsBlocksPropertiesAndEveryKindOfValue) {
 }
 
 struct BadLayout {
-  const char* text;
+  std::string_view text;
   int line;
   const wchar_t* problem;
 };
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLayout{"[Form_x: TForm_x]\nFont.Style = [fsBold\n", 2, L"] to close the set"},
                       BadLayout{"[Form_x: TForm_x]\nColor = #12345\n", 2, L"#RRGGBB"},
                       BadLayout{"[Form_x: TForm_x]\nCaption = @\n", 2, L"malformed value"},
-                      BadLayout{"[Form_x: TForm_x]\nCaption = \"\xC3\x28\"\n", 2, L"not valid UTF-8"}));
+                      BadLayout{"[Form_x: TForm_x]\nCaption = \"\xC3\x28\"\n", 2, L"not valid UTF-8"},
+                      BadLayout{"[Form_x: TForm_x]\n\nCaption = \"前\0后\"\n"sv, 3, L"NUL character"}));
 
 }  // namespace
 }  // namespace forms_test

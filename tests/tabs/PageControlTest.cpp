@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "HostForm.h"
@@ -218,6 +219,16 @@ TEST_F(PageControl, CtrlF4ClosesTheActivePageThroughTheRule) {
 }
 
 // Pages destroyed by their owner, not closed through the tabs.
+// The form goes with its pages before the page control (they came later):
+// no page is chosen on the way and no OnChange of the form's runs.
+TEST_F(PageControl, AFormTakingItsPagesDownTellsNoHandler) {
+  auto changes = std::make_shared<int>(0);
+  form->Pages->SetActivePageIndex(2);
+  form->Pages->OnChange = [changes](TObject*) { ++*changes; };
+  form.reset();
+  EXPECT_EQ(*changes, 0);
+}
+
 TEST_F(PageControl, DestroyingAPageElsewhereChangesTheActivePageOnlyWhenItWasActive) {
   const struct {
     int destroyed;
