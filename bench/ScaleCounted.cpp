@@ -22,8 +22,7 @@ std::string KeyOf(int side, ScaleOperation operation, const ScaleCase& scale) {
 // Runs an operation `runs` times on one side; `count` starts counting and
 // returns what stops it.
 template <typename Count>
-void CountRuns(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleState& state, int runs,
-               Count count) {
+void CountRuns(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleState& state, int runs, Count count) {
   for (int i = 0; i < runs; ++i) {
     Prepare(side, operation, scale, state);
     auto stop = count();
@@ -76,12 +75,13 @@ void CountScale(Side& ours, Side& plain, const ScaleOptions& options, const std:
 
   const auto requests = CountRequests(trace);
   for (const Captions captions : kCaptions) {
-    std::printf("\nscale, %s: round trips to the Wine server and messages per run (per page added and closed, per "
-                "screen-reader call; median of %d runs); growth from %d to %d pages\n\n",
-                Describe(captions), options.countRuns, options.sizes.front(), options.sizes.back());
+    std::printf(
+        "\nscale, %s: round trips to the Wine server and messages per run (per page added and closed, per "
+        "screen-reader call; median of %d runs); growth from %d to %d pages\n\n",
+        Describe(captions), options.countRuns, options.sizes.front(), options.sizes.back());
     const std::string sizes = SizesHeading(options);
-    std::vector<std::vector<std::string>> rows{{"operation", "trips ours (" + sizes + ")", "trips plain",
-                                                "messages ours", "messages plain"}};
+    std::vector<std::vector<std::string>> rows{
+        {"operation", "trips ours (" + sizes + ")", "trips plain", "messages ours", "messages plain"}};
     for (const ScaleOperation operation : kScaleOperations) {
       std::vector<std::string> row{Describe(operation)};
       for (const bool roundTrips : {true, false}) {

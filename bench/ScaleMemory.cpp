@@ -27,11 +27,11 @@ std::wstring SizesArgument(const ScaleOptions& options) {
 
 PageMemory MemoryOf(const ScaleOptions& options, const wchar_t* side) {
   unsigned long code = 0;
-  const std::string output =
-      OutputOf(options.self, std::wstring(L"--scale-memory ") + side + L" --scale-sizes " + SizesArgument(options), code);
+  const std::string output = OutputOf(
+      options.self, std::wstring(L"--scale-memory ") + side + L" --scale-sizes " + SizesArgument(options), code);
   PageMemory memory{};
-  if (code != 0 || std::sscanf(output.c_str(), "scale-memory %lf %lf %lf", &memory.workingSetKiB,
-                               &memory.privateKiB, &memory.heapBytes) != 3) {
+  if (code != 0 || std::sscanf(output.c_str(), "scale-memory %lf %lf %lf", &memory.workingSetKiB, &memory.privateKiB,
+                               &memory.heapBytes) != 3) {
     Abort("the memory run of %ls ended with code %lu and said: %s", side, code, output.c_str());
   }
   return memory;

@@ -27,9 +27,8 @@ constexpr Names kNames[] = {{"add a page at the end", "add"},
                             {"scroll by one tab", "scroll"},
                             {"screen reader, per call", "reader"}};
 
-constexpr Names kCaptionNames[] = {{"alike captions", "alike"},
-                                   {"distinct captions", "distinct"},
-                                   {"long distinct captions", "long"}};
+constexpr Names kCaptionNames[] = {
+    {"alike captions", "alike"}, {"distinct captions", "distinct"}, {"long distinct captions", "long"}};
 
 // Numbers the pages the benchmark makes, so that distinct captions stay
 // distinct whichever operation made them.
@@ -72,6 +71,9 @@ POINT Centre(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top
 
 std::shared_ptr<IAccessible> ReaderOf(HWND row) {
   IAccessible* object = nullptr;
+  // The interface's id as the row's own code names it: asked by the
+  // import library's IID_IAccessible, the row's answer would not unmarshal
+  // here (E_NOINTERFACE).
   const HRESULT result = AccessibleObjectFromWindow(row, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                                     reinterpret_cast<void**>(&object));
   if (result != S_OK || !object) {
@@ -245,8 +247,7 @@ void Check(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleOu
   }
   const HWND page = side.PageWindow(active);
   if (!page || !IsWindowVisible(page)) {
-    Abort("%s, %d pages: after \"%s\" the active page is not on show", side.Name(), scale.pages,
-          Describe(operation));
+    Abort("%s, %d pages: after \"%s\" the active page is not on show", side.Name(), scale.pages, Describe(operation));
   }
 }
 

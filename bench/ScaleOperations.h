@@ -30,11 +30,11 @@ enum class ScaleOperation {
   ReadAll,
 };
 constexpr ScaleOperation kScaleOperations[] = {
-    ScaleOperation::AddAtEnd,          ScaleOperation::AddAndCloseAll, ScaleOperation::SelectNeighbour,
-    ScaleOperation::SelectFar,         ScaleOperation::CloseActiveLast, ScaleOperation::CloseActiveMiddle,
-    ScaleOperation::CloseBackground,   ScaleOperation::Rename,          ScaleOperation::Resize,
-    ScaleOperation::MouseMove,         ScaleOperation::HoverAcross,     ScaleOperation::PaintRow,
-    ScaleOperation::ScrollByOne,       ScaleOperation::ReadAll};
+    ScaleOperation::AddAtEnd,        ScaleOperation::AddAndCloseAll,  ScaleOperation::SelectNeighbour,
+    ScaleOperation::SelectFar,       ScaleOperation::CloseActiveLast, ScaleOperation::CloseActiveMiddle,
+    ScaleOperation::CloseBackground, ScaleOperation::Rename,          ScaleOperation::Resize,
+    ScaleOperation::MouseMove,       ScaleOperation::HoverAcross,     ScaleOperation::PaintRow,
+    ScaleOperation::ScrollByOne,     ScaleOperation::ReadAll};
 const char* Describe(ScaleOperation operation);
 // A short name, for markers.
 const char* KeyOf(ScaleOperation operation);
@@ -62,9 +62,9 @@ struct ScaleCase {
 // last run went, and the points it moves the mouse between.
 struct ScaleState {
   int runs = 0;
-  POINT screen[2]{};  // where the mouse goes, on the screen
-  SIZE window{};      // the main window's size before resizing
-  RECT row{};         // the row of tabs, in its window
+  POINT screen[2]{};                    // where the mouse goes, on the screen
+  SIZE window{};                        // the main window's size before resizing
+  RECT row{};                           // the row of tabs, in its window
   std::shared_ptr<IAccessible> reader;  // the row's screen-reader object
 };
 

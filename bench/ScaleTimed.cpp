@@ -50,8 +50,7 @@ Figures TimeCaptions(Side* sides[2], Captions captions, const ScaleOptions& opti
           const int s = (b + turn) % 2;
           if (s == 1 && !BothSides(operation)) continue;
           const int runs = WholeRow(operation) ? 1 : options.runs;
-          const double median =
-              TimeBlock(*sides[s], operation, scale, states[static_cast<int>(operation)][s], runs);
+          const double median = TimeBlock(*sides[s], operation, scale, states[static_cast<int>(operation)][s], runs);
           blocks[{operation, s}].push_back(median * 1000.0 / PerRunDivisor(operation, scale));
         }
       }
@@ -68,20 +67,20 @@ Figures TimeCaptions(Side* sides[2], Captions captions, const ScaleOptions& opti
 }
 
 void PrintTimes(Captions captions, const Figures& figures, const ScaleOptions& options) {
-  std::printf("\nscale, %s: microseconds per run (per page added and closed, per screen-reader call), median of %d "
-              "block medians; ratio = ours / plain; growth from %d to %d pages\n\n",
-              Describe(captions), options.blocks, options.sizes.front(), options.sizes.back());
+  std::printf(
+      "\nscale, %s: microseconds per run (per page added and closed, per screen-reader call), median of %d "
+      "block medians; ratio = ours / plain; growth from %d to %d pages\n\n",
+      Describe(captions), options.blocks, options.sizes.front(), options.sizes.back());
   const std::string sizes = SizesHeading(options);
-  std::vector<std::vector<std::string>> rows{{"operation", "ours (" + sizes + ")", "plain", "ratio", "ours growth",
-                                              "plain growth"}};
+  std::vector<std::vector<std::string>> rows{
+      {"operation", "ours (" + sizes + ")", "plain", "ratio", "ours growth", "plain growth"}};
   char text[32];
   for (const ScaleOperation operation : kScaleOperations) {
     const std::vector<double>& ours = figures.at({operation, 0});
     const std::vector<double>& plain = figures.at({operation, 1});
     std::vector<double> ratios;
     for (size_t i = 0; i < ours.size(); ++i) ratios.push_back(plain[i] > 0 ? ours[i] / plain[i] : -1.0);
-    std::vector<std::string> row{Describe(operation), PerSize(ours, 1), PerSize(plain, 1),
-                                 PerSize(ratios, 2)};
+    std::vector<std::string> row{Describe(operation), PerSize(ours, 1), PerSize(plain, 1), PerSize(ratios, 2)};
     std::snprintf(text, sizeof text, "%.2f", Growth(ours));
     row.emplace_back(text);
     std::snprintf(text, sizeof text, "%.2f", Growth(plain));
