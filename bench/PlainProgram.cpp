@@ -14,17 +14,12 @@ int ScreenDpi() {
   return dpi;
 }
 
-LRESULT CALLBACK PlainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_CLOSE && !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) PostQuitMessage(0);
-  return DefWindowProcW(window, msg, wParam, lParam);
-}
-
-const wchar_t* PlainClass(HINSTANCE instance) {
-  static const wchar_t* name = [instance] {
+const wchar_t* PlainClass(HINSTANCE instance, WNDPROC procedure) {
+  static const wchar_t* name = [instance, procedure] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = PlainProc;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     // The program's icon, as tabdock's main window shows it.
@@ -72,25 +67,27 @@ PlainProgram::PlainProgram(HINSTANCE instance) : dpi_(ScreenDpi()) {
   tabFont_ = CreateFontW(-Scale(16, dpi), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
   RECT frame{0, 0, Scale(959, dpi), Scale(602, dpi)};
   AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
-  main_ = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT, PlainClass(instance), L"Form_main",
-                          WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                          frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  main_ = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT, PlainClass(instance, MainProc),
+                          L"Form_main", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                          frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
   Child(L"BUTTON", L"Button1", WS_TABSTOP, 0, Scaled(72, 48, 75, 25, dpi), main_, font_);
   Child(L"BUTTON", L"Button2", WS_TABSTOP, 0, Scaled(208, 48, 75, 25, dpi), main_, font_);
   Child(L"BUTTON", L"Button3", WS_TABSTOP, 0, Scaled(328, 48, 75, 25, dpi), main_, font_);
-  tabs_ = Child(WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
-                Scaled(3, 112, 953, 487, dpi), main_, tabFont_);
+  tabsPlace_ = Scaled(3, 112, 953, 487, dpi);
+  tabs_ = Child(WC_TABCONTROLW, L"", WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, tabsPlace_,
+                main_, tabFont_);
+  SetWindowLongPtrW(main_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   RECT area;
   GetClientRect(tabs_, &area);
   SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-  HWND navigation = CreateWindowExW(WS_EX_CONTROLPARENT, PlainClass(instance), L"导航",
+  HWND navigation = CreateWindowExW(WS_EX_CONTROLPARENT, PlainClass(instance, MainProc), L"导航",
                                     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, area.left, area.top,
                                     area.right - area.left, area.bottom - area.top, tabs_, nullptr, instance, nullptr);
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   item.pszText = const_cast<wchar_t*>(L"导航");
   SendMessageW(tabs_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  open_.push_back({-1, navigation, nullptr});
+  open_.push_back({-1, navigation, nullptr, layout_});
   shown_ = navigation;
   ShowWindow(main_, SW_SHOWNORMAL);
   UpdateWindow(main_);
@@ -110,20 +107,29 @@ HWND PlainProgram::Page(int index) const {
   return index >= 0 && index < static_cast<int>(open_.size()) ? open_[static_cast<size_t>(index)].page : nullptr;
 }
 
-HWND PlainProgram::MakePage(int kind) {
-  const Kind& k = kKinds[kind];
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
+RECT PlainProgram::PageArea() const {
   RECT area;
   GetClientRect(tabs_, &area);
   SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, PlainClass(instance), k.caption,
-                              WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, area.left, area.top, width, height, tabs_,
-                              nullptr, instance, nullptr);
-  HWND form = CreateWindowExW(WS_EX_CONTROLPARENT, PlainClass(instance), k.caption,
-                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, width, height, page,
-                              nullptr, instance, nullptr);
+  return area;
+}
+
+HWND PlainProgram::MakePageWindow(const wchar_t* caption, DWORD visible) {
+  const RECT area = PageArea();
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  return CreateWindowExW(WS_EX_CONTROLPARENT, PlainClass(instance, MainProc), caption,
+                         WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | visible, area.left, area.top,
+                         area.right - area.left, area.bottom - area.top, tabs_, nullptr, instance, nullptr);
+}
+
+HWND PlainProgram::MakePage(int kind) {
+  const Kind& k = kKinds[kind];
+  HWND page = MakePageWindow(k.caption, 0);
+  RECT size;
+  GetClientRect(page, &size);
+  HWND form = CreateWindowExW(WS_EX_CONTROLPARENT, PlainClass(GetModuleHandleW(nullptr), MainProc), k.caption,
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, size.right, size.bottom,
+                              page, nullptr, GetModuleHandleW(nullptr), nullptr);
   Child(L"STATIC", k.caption, SS_LEFT, 0, Scaled(128, 136, 36, 13, dpi_), form, font_);
   HWND edit = Child(L"EDIT", k.caption, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                     Scaled(170, 133, k.editWidth, 21, dpi_), form, font_);
@@ -144,22 +150,23 @@ void PlainProgram::Show(int kind) {
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<wchar_t*>(kKinds[kind].caption);
     index = static_cast<int>(SendMessageW(tabs_, TCM_INSERTITEMW, open_.size(), reinterpret_cast<LPARAM>(&item)));
-    open_.push_back({kind, page, nullptr});
+    open_.push_back({kind, page, nullptr, layout_});
   }
   Select(index);
   SetCursor(previous);
 }
 
-// Selects a tab: its page shows, the page that was shown hides and
-// remembers where the focus was, and the focus goes into the new page.
 void PlainProgram::Select(int index) {
   Tab& next = open_[static_cast<size_t>(index)];
   if (next.page != shown_) {
     const HWND focus = GetFocus();
-    for (Tab& old : open_) {
+    const int selected = Selected();
+    if (selected >= 0) {
+      Tab& old = open_[static_cast<size_t>(selected)];
       if (old.page == shown_ && focus && IsChild(old.page, focus)) old.lastFocus = focus;
     }
     SendMessageW(tabs_, TCM_SETCURSEL, index, 0);
+    if (next.sizedFor != layout_) Size(next);
     ShowWindow(next.page, SW_SHOW);
     if (shown_) ShowWindow(shown_, SW_HIDE);
     shown_ = next.page;
@@ -178,6 +185,90 @@ void PlainProgram::CloseSelected() {
   if (shown_ == page) shown_ = nullptr;
   DestroyWindow(page);
   Select(index - 1);
+}
+
+void PlainProgram::AddTab(const std::wstring& caption) {
+  HWND page = MakePageWindow(caption.c_str(), 0);
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<wchar_t*>(caption.c_str());
+  SendMessageW(tabs_, TCM_INSERTITEMW, open_.size(), reinterpret_cast<LPARAM>(&item));
+  open_.push_back({-2, page, nullptr, layout_});
+}
+
+void PlainProgram::CloseTab(int index) {
+  if (index <= 0 || index >= static_cast<int>(open_.size()) || index == Selected()) return;
+  const HWND page = open_[static_cast<size_t>(index)].page;
+  SendMessageW(tabs_, TCM_DELETEITEM, index, 0);
+  open_.erase(open_.begin() + index);
+  DestroyWindow(page);
+}
+
+void PlainProgram::Rename(int index, const std::wstring& caption) {
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<wchar_t*>(caption.c_str());
+  SendMessageW(tabs_, TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
+}
+
+RECT PlainProgram::TabRect(int index) const {
+  RECT rect{};
+  SendMessageW(tabs_, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
+  return rect;
+}
+
+HWND PlainProgram::UpDown() const { return FindWindowExW(tabs_, nullptr, UPDOWN_CLASSW, nullptr); }
+
+int PlainProgram::FirstVisible() const {
+  const HWND arrows = UpDown();
+  return arrows ? LOWORD(SendMessageW(arrows, UDM_GETPOS, 0, 0)) : 0;
+}
+
+// What the arrows do when one is clicked: the tab control scrolls by a tab.
+void PlainProgram::ScrollByOne(bool forward) {
+  const HWND arrows = UpDown();
+  if (!arrows) return;
+  const int first = LOWORD(SendMessageW(arrows, UDM_GETPOS, 0, 0));
+  if (!forward && first == 0) return;
+  SendMessageW(tabs_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, forward ? first + 1 : first - 1),
+               reinterpret_cast<LPARAM>(arrows));
+}
+
+void PlainProgram::LayOut() {
+  RECT client;
+  GetClientRect(main_, &client);
+  const int margin = Scale(3, dpi_);
+  const int height = tabsPlace_.bottom - tabsPlace_.top;
+  const RECT place{margin, client.bottom - margin - height, client.right - margin, client.bottom - margin};
+  if (EqualRect(&place, &tabsPlace_)) return;
+  tabsPlace_ = place;
+  ++layout_;
+  SetWindowPos(tabs_, nullptr, place.left, place.top, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Only the page on show is sized now; the others are as they are shown.
+  const int selected = Selected();
+  if (selected < 0) return;
+  Size(open_[static_cast<size_t>(selected)]);
+}
+
+// A page fills the tab control's page area, and a window of a kind its page.
+void PlainProgram::Size(Tab& tab) {
+  const RECT area = PageArea();
+  SetWindowPos(tab.page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (tab.kind >= 0) {
+    SetWindowPos(GetWindow(tab.page, GW_CHILD), nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  tab.sizedFor = layout_;
+}
+
+LRESULT CALLBACK PlainProgram::MainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if ((msg == WM_CLOSE || msg == WM_SIZE) && !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+    if (msg == WM_CLOSE) PostQuitMessage(0);
+    auto* program = reinterpret_cast<PlainProgram*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (msg == WM_SIZE && program) program->LayOut();
+  }
+  return DefWindowProcW(window, msg, wParam, lParam);
 }
 
 void PlainProgram::CloseAll() {

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -39,14 +40,37 @@ class PlainProgram {
   // The page of a tab, or null.
   HWND Page(int index) const;
 
+  // Selects a tab: its page shows (sized first, if the window was resized
+  // since it was last shown), the page that was shown hides and remembers
+  // where the focus was, and the focus goes into the new page.
+  void Select(int index);
+  // Appends a tab with an empty page (no window kind) in the background.
+  void AddTab(const std::wstring& caption);
+  // Closes a tab that is not selected.
+  void CloseTab(int index);
+  void Rename(int index, const std::wstring& caption);
+  // A tab's place in the tab control's client area.
+  RECT TabRect(int index) const;
+  // The tab control's arrows: the first tab shown, and scrolling by one.
+  int FirstVisible() const;
+  void ScrollByOne(bool forward);
+
  private:
   struct Tab {
-    int kind;  // -1 for the navigation tab
+    int kind;  // -1 for the navigation tab, -2 for a page of no kind
     HWND page;
     HWND lastFocus;
+    unsigned sizedFor;  // the layout the page was last sized for
   };
-  void Select(int index);
+  static LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The tab control along the bottom of the main window, as tabdock's page
+  // control is aligned, and the page on show inside it.
+  void LayOut();
+  RECT PageArea() const;
+  void Size(Tab& tab);
+  HWND MakePageWindow(const wchar_t* caption, DWORD visible);
   HWND MakePage(int kind);
+  HWND UpDown() const;
 
   HWND main_ = nullptr;
   HWND tabs_ = nullptr;
@@ -55,6 +79,8 @@ class PlainProgram {
   int dpi_;
   std::vector<Tab> open_;
   HWND shown_ = nullptr;  // the page on show
+  RECT tabsPlace_{};      // where the tab control is in the main window
+  unsigned layout_ = 0;   // counts the tab control's changes of size
 };
 
 // Handles every waiting message as the plain peer's own loop does: translated

@@ -20,6 +20,15 @@ class PlainSide : public Side {
   HWND PageWindow(int index) override { return program_.Page(index); }
   void Pump() override { PumpMessages(); }
 
+  void AddPage(const std::wstring& caption) override { program_.AddTab(caption); }
+  void SelectPage(int index) override { program_.Select(index); }
+  void CloseBackgroundPage(int index) override { program_.CloseTab(index); }
+  void RenamePage(int index, const std::wstring& caption) override { program_.Rename(index, caption); }
+  HWND TabRow() override { return program_.TabControl(); }
+  RECT TabRect(int index) override { return program_.TabRect(index); }
+  void ScrollRowByOne(bool forward) override { program_.ScrollByOne(forward); }
+  int FirstVisibleTab() override { return program_.FirstVisible(); }
+
  private:
   PlainProgram program_;
 };

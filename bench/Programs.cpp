@@ -80,7 +80,7 @@ double TimeStart(const std::wstring& exe, const char* countAs) {
   return elapsed;
 }
 
-CycleRun CyclesOf(const std::wstring& exe, int cycles) {
+std::string OutputOf(const std::wstring& exe, const std::wstring& arguments, unsigned long& code) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
@@ -93,7 +93,7 @@ CycleRun CyclesOf(const std::wstring& exe, int cycles) {
   startup.hStdOutput = writeEnd;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + exe + L"\" --cycles " + std::to_wstring(cycles);
+  std::wstring command = L"\"" + exe + L"\" " + arguments;
   if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
     Abort("cannot start %ls (error %lu)", exe.c_str(), GetLastError());
   }
@@ -104,9 +104,16 @@ CycleRun CyclesOf(const std::wstring& exe, int cycles) {
   while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) output.append(buffer, read);
   CloseHandle(readEnd);
   WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process.hProcess, &exitCode);
   CloseProcess(process);
+  code = exitCode;
+  return output;
+}
+
+CycleRun CyclesOf(const std::wstring& exe, int cycles) {
+  unsigned long code = 0;
+  const std::string output = OutputOf(exe, L"--cycles " + std::to_wstring(cycles), code);
   CycleRun run;
   if (code != 0 || !ReadCycleRun(output, run)) {
     Abort("%ls --cycles %d ended with code %lu and said: %s", exe.c_str(), cycles, code, output.c_str());

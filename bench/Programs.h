@@ -20,4 +20,8 @@ double TimeStart(const std::wstring& exe, const char* countAs = nullptr);
 // returns what it reports of its memory. Stops the benchmark when it fails.
 CycleRun CyclesOf(const std::wstring& exe, int cycles);
 
+// Runs a program with these arguments until it ends, and returns what it
+// wrote to its standard output, with its exit code in `code`.
+std::string OutputOf(const std::wstring& exe, const std::wstring& arguments, unsigned long& code);
+
 }  // namespace bench

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 namespace bench {
 
@@ -27,6 +28,22 @@ class Side {
   virtual HWND PageWindow(int index) = 0;
   // Handles every waiting message, as the side's message loop would.
   virtual void Pump() = 0;
+
+  // Pages of no window kind, for the scale benchmark (ScaleOperations.h):
+  // appends an empty page with this caption, in the background.
+  virtual void AddPage(const std::wstring& caption) = 0;
+  // Makes a page the active one, brought into view.
+  virtual void SelectPage(int index) = 0;
+  // Closes a page that is not the active one; the active page stays.
+  virtual void CloseBackgroundPage(int index) = 0;
+  virtual void RenamePage(int index, const std::wstring& caption) = 0;
+  // The window that shows the row of tabs, and where a tab is in it (client
+  // coordinates).
+  virtual HWND TabRow() = 0;
+  virtual RECT TabRect(int index) = 0;
+  // Scrolls the row by one tab, forward or back.
+  virtual void ScrollRowByOne(bool forward) = 0;
+  virtual int FirstVisibleTab() = 0;
 };
 
 // tabdock through its real start-up, with its main window shown.

@@ -9,6 +9,8 @@
 #include "Unit_one.h"
 #include "Unit_two.h"
 #include "forms/Application.h"
+#include "tabs/TabSheet.h"
+#include "tabs/TabStrip.h"
 
 using namespace forms;
 
@@ -47,6 +49,17 @@ class TabdockSide : public Side {
   // The application's own step: the same handling the program's loop gives
   // every message, keys included.
   void Pump() override { Application->ProcessMessages(); }
+
+  void AddPage(const std::wstring& caption) override { Pages().AddPage().SetCaption(caption); }
+  void SelectPage(int index) override { Pages().SetActivePageIndex(index); }
+  void CloseBackgroundPage(int index) override { Pages().ClosePage(*Pages().Pages(index)); }
+  void RenamePage(int index, const std::wstring& caption) override { Pages().Pages(index)->SetCaption(caption); }
+  HWND TabRow() override { return std::as_const(Pages().Strip()).Handle(); }
+  RECT TabRect(int index) override { return Pages().Strip().Layout().Tab(index).rect; }
+  void ScrollRowByOne(bool forward) override {
+    Pages().Strip().ScrollTo(Pages().Strip().FirstVisible() + (forward ? 1 : -1));
+  }
+  int FirstVisibleTab() override { return Pages().Strip().FirstVisible(); }
 
  private:
   static TRzPageControl& Pages() { return *Form_main->RzPageControl1; }

@@ -26,6 +26,13 @@
 // reported), --count-requests TRACE and --count-runs N (counted runs per
 // operation and side, 200); in counting mode --starts N counts the requests
 // of N starts of each program (10).
+//
+// Scale mode (--scale): instead, the operations of a page control at several
+// numbers of pages (ScaleBench.h), timed or counted as above, and the memory
+// per page. Options: --scale-sizes A,B,... (numbers of pages, at least 4
+// each, 10,100,1000), --scale-blocks N (5), --scale-runs N (runs per block,
+// 5), --scale-count-runs N (3). Given --scale-sizes without --scale, the
+// scale tables follow the usual ones (the bench_smoke test does that).
 
 #include <windows.h>
 
@@ -41,6 +48,7 @@
 #include "MessageCounter.h"
 #include "Operations.h"
 #include "Programs.h"
+#include "ScaleBench.h"
 #include "ServerRequests.h"
 #include "Side.h"
 #include "Timing.h"
@@ -59,6 +67,36 @@ std::wstring Option(int argc, wchar_t** argv, const wchar_t* name, const wchar_t
 int Number(int argc, wchar_t** argv, const wchar_t* name, const wchar_t* fallback, int least) {
   return std::max(least, _wtoi(Option(argc, argv, name, fallback).c_str()));
 }
+
+bool Flag(int argc, wchar_t** argv, const wchar_t* name) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::wcscmp(argv[i], name) == 0) return true;
+  }
+  return false;
+}
+
+ScaleOptions ScaleOptionsOf(int argc, wchar_t** argv) {
+  ScaleOptions options;
+  const std::wstring sizes = Option(argc, argv, L"--scale-sizes", L"10,100,1000");
+  for (const wchar_t* at = sizes.c_str(); *at;) {
+    wchar_t* end = nullptr;
+    const long size = std::wcstol(at, &end, 10);
+    if (end == at || size < 4 || size > 100000)
+      Abort("--scale-sizes: %ls is not a list of sizes of 4 or more", sizes.c_str());
+    options.sizes.push_back(static_cast<int>(size));
+    at = *end == L',' ? end + 1 : end;
+  }
+  std::sort(options.sizes.begin(), options.sizes.end());
+  options.blocks = Number(argc, argv, L"--scale-blocks", L"5", 1);
+  options.runs = Number(argc, argv, L"--scale-runs", L"5", 1);
+  options.countRuns = Number(argc, argv, L"--scale-count-runs", L"3", 1);
+  wchar_t self[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  options.self = self;
+  return options;
+}
+
+bool ScaleToo(int argc, wchar_t** argv) { return !Option(argc, argv, L"--scale-sizes", L"").empty(); }
 
 void Rule(const std::vector<int>& widths) {
   for (const int width : widths) std::printf("|%s", std::string(static_cast<size_t>(width) + 2, '-').c_str());
@@ -184,6 +222,7 @@ int Timed(int argc, wchar_t** argv) {
                   static_cast<double>(data.nFileSizeLow) / 1024.0);
     }
   }
+  if (ScaleToo(argc, argv)) TimeScale(*ours, *plain, ScaleOptionsOf(argc, argv));
   std::fflush(stdout);
   return 0;
 }
@@ -304,6 +343,8 @@ int Counted(int argc, wchar_t** argv) {
       }
     }
   }
+  // The scale runs' round trips come from a trace read again from its start.
+  if (ScaleToo(argc, argv)) CountScale(*ours, *plain, ScaleOptionsOf(argc, argv), trace);
   std::fflush(stdout);
   return 0;
 }
@@ -315,7 +356,22 @@ int wmain(int argc, wchar_t** argv) {
   // over a window, it makes messages of its own (WM_SETCURSOR, hit tests)
   // that would change the counts from one run to the next.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-  const int code = Option(argc, argv, L"--count-requests", L"").empty() ? Timed(argc, argv) : Counted(argc, argv);
+  const std::wstring trace = Option(argc, argv, L"--count-requests", L"");
+  const std::wstring memorySide = Option(argc, argv, L"--scale-memory", L"");
+  int code = 0;
+  if (!memorySide.empty()) {
+    code = WriteScaleMemory(memorySide, ScaleOptionsOf(argc, argv));
+  } else if (Flag(argc, argv, L"--scale")) {
+    auto ours = MakeTabdockSide();
+    auto plain = MakePlainSide();
+    if (trace.empty()) {
+      TimeScale(*ours, *plain, ScaleOptionsOf(argc, argv));
+    } else {
+      CountScale(*ours, *plain, ScaleOptionsOf(argc, argv), trace);
+    }
+  } else {
+    code = trace.empty() ? Timed(argc, argv) : Counted(argc, argv);
+  }
   // The windows go with the process; tearing them down is no part of any figure.
   std::fflush(stdout);
   ExitProcess(static_cast<UINT>(code));

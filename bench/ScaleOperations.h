@@ -1,0 +1,91 @@
+#pragma once
+// The operations of the scale benchmark: what a page control does with n
+// pages, the same on either side, at any n. Each starts from a row of n
+// pages (the navigation page first) in a known state, which Prepare sets up
+// without being timed or counted.
+
+#include <memory>
+#include <string>
+
+#include "Side.h"
+
+struct IAccessible;
+
+namespace bench {
+
+enum class ScaleOperation {
+  AddAtEnd,
+  AddAndCloseAll,
+  SelectNeighbour,
+  SelectFar,
+  CloseActiveLast,
+  CloseActiveMiddle,
+  CloseBackground,
+  Rename,
+  Resize,
+  MouseMove,
+  HoverAcross,
+  PaintRow,
+  ScrollByOne,
+  ReadAll,
+};
+constexpr ScaleOperation kScaleOperations[] = {
+    ScaleOperation::AddAtEnd,        ScaleOperation::AddAndCloseAll,  ScaleOperation::SelectNeighbour,
+    ScaleOperation::SelectFar,       ScaleOperation::CloseActiveLast, ScaleOperation::CloseActiveMiddle,
+    ScaleOperation::CloseBackground, ScaleOperation::Rename,          ScaleOperation::Resize,
+    ScaleOperation::MouseMove,       ScaleOperation::HoverAcross,     ScaleOperation::PaintRow,
+    ScaleOperation::ScrollByOne,     ScaleOperation::ReadAll};
+const char* Describe(ScaleOperation operation);
+// A short name, for markers.
+const char* KeyOf(ScaleOperation operation);
+// Whether the plain peer runs it too (it has no screen reader's object).
+bool BothSides(ScaleOperation operation);
+// Whether one run does n times the work of the others (adding n pages and
+// closing them, reading every tab): such runs are fewer.
+bool WholeRow(ScaleOperation operation);
+
+enum class Captions { Alike, Distinct, Long };
+constexpr Captions kCaptions[] = {Captions::Alike, Captions::Distinct, Captions::Long};
+const char* Describe(Captions captions);
+const char* KeyOf(Captions captions);
+
+// The caption of the `serial`th page made.
+std::wstring CaptionOf(Captions captions, int serial);
+
+// Where a run starts from, on one side: n pages of one kind of caption.
+struct ScaleCase {
+  Captions captions;
+  int pages;
+};
+
+// What an operation keeps between runs: the captions' count, which way the
+// last run went, and the points it moves the mouse between.
+struct ScaleState {
+  int runs = 0;
+  POINT screen[2]{};                    // where the mouse goes, on the screen
+  SIZE window{};                        // the main window's size before resizing
+  RECT row{};                           // the row of tabs, in its window
+  std::shared_ptr<IAccessible> reader;  // the row's screen-reader object
+};
+
+// Sets the side to `pages` pages of these captions, `active` the active one,
+// adding pages at the end and closing them from the end.
+void Settle(Side& side, const ScaleCase& scale, int pages, int active);
+
+// Sets the side to `pages` pages of these captions and the operation's start.
+void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleState& state);
+
+// Runs the operation once (without handling the messages it leaves) and
+// says what it must have done: the number of pages and the active page.
+struct ScaleOutcome {
+  int pages;
+  int active;
+};
+ScaleOutcome Run(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleState& state);
+// Stops the benchmark when the side does not show what the run must have done.
+void Check(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleOutcome expected);
+
+// How many screen-reader calls one reading of the row makes.
+int ReaderCalls(const ScaleCase& scale);
+
+}  // namespace bench
