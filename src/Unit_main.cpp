@@ -70,79 +70,6 @@ void BringPageForward(TForm& form, TRzPageControl& dockCtrl) {
   dockCtrl.SetActivePageIndex(static_cast<TRzTabSheet*>(page)->PageIndex());
 }
 
-// A new page of dockCtrl, undone unless committed: the page goes, with
-// whatever was built in it, and the page that was active comes back. A
-// window that was open elsewhere and came to be docked in the page is held
-// here (taken from its owner) until the page keeps it; undone, it goes back
-// to its owner, floating.
-class NewPageRollback {
- public:
-  NewPageRollback(TRzPageControl& dockCtrl, TRzTabSheet& page, int previousPage)
-      : dockCtrl_(dockCtrl), page_(&page), previousPage_(previousPage) {}
-  NewPageRollback(const NewPageRollback&) = delete;
-  NewPageRollback& operator=(const NewPageRollback&) = delete;
-  ~NewPageRollback() {
-    if (!committed_) Undo();
-  }
-
-  // Takes a window open elsewhere from its owner for the docking. A window
-  // nobody owns is held by whoever made it, and stays theirs.
-  void Borrow(TForm& form) {
-    lender_ = Watched<TComponent>(form.Owner());
-    if (TComponent* lender = lender_.Get()) borrowed_ = lender->ExtractComponent(form);
-    floating_ = Watched<TForm>(&form);
-  }
-
-  // The page keeps the borrowed window; nothing is undone. (A page that a
-  // handler destroyed meanwhile has nothing to keep: that is undone.)
-  void Commit() {
-    TRzTabSheet* page = page_.Get();
-    if (!page) return;
-    if (borrowed_) page->InsertComponent(std::move(borrowed_));
-    committed_ = true;
-  }
-
- private:
-  void Undo() noexcept {
-    // The error that made the page go is the one the user is told of; a
-    // second one while undoing would only hide it.
-    try {
-      if (TForm* form = floating_.Get()) {
-        form->SetAlign(TAlign::alNone);
-        form->SetParent(nullptr);
-      }
-      if (TComponent* lender = lender_.Get(); lender && borrowed_) lender->InsertComponent(std::move(borrowed_));
-      if (TRzTabSheet* page = page_.Get()) dockCtrl_.DestroyComponent(*page);
-      dockCtrl_.SetActivePageIndex(previousPage_);
-    } catch (...) {
-    }
-  }
-
-  TRzPageControl& dockCtrl_;
-  Watched<TRzTabSheet> page_;
-  const int previousPage_;
-  Watched<TForm> floating_;
-  Watched<TComponent> lender_;
-  Owned<TComponent> borrowed_;
-  bool committed_ = false;
-};
-
-// Fills a new page with a window docked to fill it: the one open elsewhere,
-// or else a new window of formClass, owned by the page.
-void DockIntoPage(TRzTabSheet& page, const TFormClass& formClass, TForm* floating, NewPageRollback& rollback) {
-  TForm* form = floating;
-  if (form) {
-    rollback.Borrow(*form);
-  } else {
-    form = &formClass.Create(page);
-  }
-  form->ManualDock(page);
-  SetPageCaption(&page, form->Caption());
-  form->Show();
-  form->SetWindowState(TWindowState::wsMaximized);
-  form->SetAlign(TAlign::alClient);
-}
-
 }  // namespace
 
 void TForm_main::ShowDockForm(const TFormClass& FormClass, TRzPageControl* dockCtrl) {
@@ -164,13 +91,7 @@ void TForm_main::ShowDockForm(const TFormClass& FormClass, TRzPageControl* dockC
     return;
   }
 
-  // The new page is active before its window is built.
-  const int previousPage = dockCtrl->ActivePageIndex();
-  TRzTabSheet& page = dockCtrl->AddPage();
   // A window that cannot be built or docked leaves no empty page behind, and
   // the error goes on to the default handler, which shows it.
-  NewPageRollback rollback(*dockCtrl, page, previousPage);
-  dockCtrl->SetActivePage(&page);
-  DockIntoPage(page, FormClass, open, rollback);
-  rollback.Commit();
+  dockCtrl->DockNewPage(FormClass, open);
 }

@@ -8,6 +8,11 @@
 
 #include "forms/WinControl.h"
 
+namespace forms {
+class TForm;
+class TFormClass;
+}  // namespace forms
+
 namespace tabs {
 
 class TRzTabSheet;
@@ -31,6 +36,13 @@ class TRzPageControl : public forms::TWinControl {
   // belongs to the layout's form, and joins the control through its
   // PageControl property.)
   TRzTabSheet& AddPage();
+  // Docks a form into a new last page, which becomes active: `open`, a form
+  // open elsewhere (taken from its owner; the page owns it from then on), or
+  // else a new form of `formClass` built in the page. The form fills the
+  // page without a frame, and the tab shows its caption. Should anything
+  // fail, the control is left as it was (an open form back with its owner,
+  // floating) and the error goes on to the caller.
+  forms::TForm& DockNewPage(const forms::TFormClass& formClass, forms::TForm* open = nullptr);
 
   int PageCount() const noexcept { return static_cast<int>(pages_.size()); }
   TRzTabSheet* Pages(int index) const;
