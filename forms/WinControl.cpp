@@ -46,6 +46,7 @@ void TWinControl::SetParent(TWinControl* parent) {
     if (p == this) throw EInvalidOperation(L"A control cannot be placed inside itself");
   }
   if (TWinControl* old = parent_) {
+    old->ChildLeaving(*this);
     old->RemoveChild(this);
     parent_ = nullptr;
     if (align_ != TAlign::alNone) old->Realign();
@@ -58,6 +59,7 @@ void TWinControl::SetParent(TWinControl* parent) {
   parent_ = parent;
   parent->controls_.push_back(this);
   parent->windowsInTabOrder_ = false;
+  parent->ChildJoined(*this);
   if (dpi_ != parent->dpi_) ScaleForDpi(parent->dpi_);
   if (parentFont_) ApplyParentFont();
   if (parentColor_) ApplyParentColor();
@@ -404,6 +406,7 @@ void TWinControl::BeforeDestruction() noexcept {  // NOLINT(bugprone-exception-e
     RemoveChild(child);
   }
   if (TWinControl* parent = parent_) {
+    parent->ChildLeaving(*this);
     parent->RemoveChild(this);
     parent_ = nullptr;
     if (!parent->Destroying() && align_ != TAlign::alNone) parent->Realign();

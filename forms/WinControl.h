@@ -226,6 +226,11 @@ class TWinControl : public TComponent {
   void BeforeDestruction() noexcept final;  // NOLINT(bugprone-exception-escape): see the definition
   // Step 1 above.
   virtual void Teardown() noexcept {}
+  // A child has joined this control (it is among the children; its window is
+  // not made yet), or is about to leave it (its window is still there). A
+  // control that keeps children of a kind in a list of its own keeps it here.
+  virtual void ChildJoined(TWinControl& /*child*/) {}
+  virtual void ChildLeaving(TWinControl& /*child*/) noexcept {}
   // True when no window inside this control outlives it.
   bool WindowsBelowGoWithIt() const noexcept;
 

@@ -118,32 +118,30 @@ void TRzPageControl::AlignControls() {
 
 TRzTabSheet& TRzPageControl::AddPage() {
   Owned<TRzTabSheet> page = MakeUnowned<TRzTabSheet>();
-  AttachPage(*page);
+  page->SetParent(this);
   TRzTabSheet& added = *page;
   InsertComponent(Owned<TComponent>(page.release()));
   return added;
 }
 
-void TRzPageControl::AttachPage(TRzTabSheet& page) {
-  if (TRzPageControl* old = page.pageControl_) {
-    if (old == this) return;
-    old->DetachPage(page);
-  }
+void TRzPageControl::ChildJoined(TWinControl& child) {
+  TWinControl::ChildJoined(child);
+  if (!child.InheritsFrom(TRzTabSheet::StaticClass)) return;
+  auto& page = static_cast<TRzTabSheet&>(child);
   page.SetVisible(false);
-  // In place before the window is made, so that it is made where it belongs.
   const RECT area = PageArea();
   page.SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
-  page.TWinControl::SetParent(this);
-  page.pageControl_ = this;
   places_[&page] = PageCount();
   pages_.push_back(&page);
   strip_->PageAdded(PageCount() - 1);
 }
 
-void TRzPageControl::DetachPage(TRzTabSheet& page) noexcept {
+void TRzPageControl::ChildLeaving(TWinControl& child) noexcept {
+  TWinControl::ChildLeaving(child);
+  if (!child.InheritsFrom(TRzTabSheet::StaticClass)) return;
+  auto& page = static_cast<TRzTabSheet&>(child);
   const int index = IndexOfPage(&page);
   if (index < 0) return;
-  page.pageControl_ = nullptr;
   pages_.erase(pages_.begin() + index);
   places_.erase(&page);
   // The pages after it move up one place (none, when the last page goes).

@@ -44,6 +44,10 @@ class TRzPageControl : public forms::TWinControl {
   // floating) and the error goes on to the caller.
   forms::TForm& DockNewPage(const forms::TFormClass& formClass, forms::TForm* open = nullptr);
 
+  // What a page tells its control: its caption or colour changed.
+  void PageRenamed(const TRzTabSheet& page);
+  void PageRecoloured();
+
   int PageCount() const noexcept { return static_cast<int>(pages_.size()); }
   TRzTabSheet* Pages(int index) const;
   int IndexOfPage(const TRzTabSheet* page) const noexcept;
@@ -115,9 +119,15 @@ class TRzPageControl : public forms::TWinControl {
     OnClose = nullptr;
     OnChange = nullptr;
   }
+  // The one way in for a page, whoever owns it: it becomes the last page,
+  // hidden, in the place pages go, before its window is made.
+  void ChildJoined(forms::TWinControl& child) override;
+  // The one way out: when it was active, the page before becomes active and
+  // takes the focus if the focus is inside the control. The page's windows
+  // are still there: had they gone, the focus would have gone with them.
+  void ChildLeaving(forms::TWinControl& child) noexcept override;
 
  private:
-  friend class TRzTabSheet;
   // While one lives, OnClose is being asked about a page in the background,
   // and ActivePage() reports that page. OnClose answers for the active page,
   // and handlers decide by it (a rule such as "every page but the first may
@@ -127,22 +137,12 @@ class TRzPageControl : public forms::TWinControl {
   // OnChange does not fire. Nowhere else does ActivePage() differ from the
   // page on screen.
   class BackgroundCloseQuery;
-  // The one way in for a page, whoever owns it: it becomes the last page,
-  // hidden, a child of this control, in the place pages go.
-  void AttachPage(TRzTabSheet& page);
-  // The one way out: when it was active, the page before becomes active and
-  // takes the focus if the focus is inside the control. The page's windows
-  // are still there: had they gone, the focus would have gone with them.
-  void DetachPage(TRzTabSheet& page) noexcept;
   // True when `window` is this control's window or inside it.
   bool Holds(HWND window) const;
   // Asks OnClose about a page; true when it lets the page go.
   bool AskClose(TRzTabSheet& page);
   int PageOfNumberKey(UINT key) const noexcept;
   void WmPaint();
-  // A page's caption or colour changed.
-  void PageRenamed(const TRzTabSheet& page);
-  void PageRecoloured();
   void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
 
   std::vector<TRzTabSheet*> pages_;

@@ -42,32 +42,32 @@ void TRzTabSheet::CreateParams(WindowParams& params) {
   params.exStyle |= WS_EX_CONTROLPARENT;
 }
 
-int TRzTabSheet::PageIndex() const noexcept { return pageControl_ ? pageControl_->IndexOfPage(this) : -1; }
-
-void TRzTabSheet::SetPageControl(TRzPageControl* control) {
-  if (control == pageControl_) return;
-  if (control) {
-    control->AttachPage(*this);
-    return;
-  }
-  pageControl_->DetachPage(*this);
-  TWinControl::SetParent(nullptr);
+TRzPageControl* TRzTabSheet::PageControl() const noexcept {
+  // Only a page control is ever a page's parent (SetParent).
+  return static_cast<TRzPageControl*>(Parent());
 }
+
+int TRzTabSheet::PageIndex() const noexcept {
+  const TRzPageControl* control = PageControl();
+  return control ? control->IndexOfPage(this) : -1;
+}
+
+void TRzTabSheet::SetPageControl(TRzPageControl* control) { SetParent(control); }
 
 void TRzTabSheet::SetParent(TWinControl* parent) {
   if (parent && !parent->InheritsFrom(TRzPageControl::StaticClass)) {
     throw EInvalidOperation(L"A page can only be placed in a page control");
   }
-  SetPageControl(static_cast<TRzPageControl*>(parent));
+  TWinControl::SetParent(parent);
 }
 
 void TRzTabSheet::CaptionChanged() {
-  if (pageControl_) pageControl_->PageRenamed(*this);
+  if (TRzPageControl* control = PageControl()) control->PageRenamed(*this);
 }
 
 void TRzTabSheet::ColorChanged() {
   TWinControl::ColorChanged();
-  if (pageControl_) pageControl_->PageRecoloured();
+  if (TRzPageControl* control = PageControl()) control->PageRecoloured();
 }
 
 HWND TRzTabSheet::RememberedFocus() const noexcept {
@@ -80,7 +80,7 @@ void TRzTabSheet::Teardown() noexcept {
   // takes the focus if the control has it. Only then do the page's windows go
   // (all at once) and its content: had they gone first, the focus would have
   // gone with them, and the next page could not tell that it should take it.
-  if (TRzPageControl* control = pageControl_) control->DetachPage(*this);
+  SetParent(nullptr);
 }
 
 }  // namespace tabs

@@ -16,7 +16,8 @@ class TRzTabSheet : public forms::TWinControl {
   // A new page: empty, with an empty caption, in no control.
   explicit TRzTabSheet(forms::TComponent* owner);
 
-  TRzPageControl* PageControl() const noexcept { return pageControl_; }
+  // The control the page is in: its parent.
+  TRzPageControl* PageControl() const noexcept;
   // Appends the page as the last page of `control` (taking it out of the one
   // it was in), or, with null, takes it out of its control.
   void SetPageControl(TRzPageControl* control);
@@ -26,7 +27,8 @@ class TRzTabSheet : public forms::TWinControl {
   // tab by it, whatever its place in the row.
   unsigned Serial() const noexcept { return serial_; }
 
-  // A page lives in a page control; setting its parent sets its control.
+  // A page lives in a page control, which is its parent: the one way in and
+  // out of a control, which the control hears of (ChildJoined, ChildLeaving).
   void SetParent(forms::TWinControl* parent) override;
 
   // The window inside the page that had the focus when the page was last
@@ -42,10 +44,6 @@ class TRzTabSheet : public forms::TWinControl {
   void Teardown() noexcept override;
 
  private:
-  // The control attaches and detaches its pages itself.
-  friend class TRzPageControl;
-
-  TRzPageControl* pageControl_ = nullptr;
   const unsigned serial_;
   HWND lastFocus_ = nullptr;  // the control that had the focus when the page was last left
 };
