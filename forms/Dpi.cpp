@@ -17,9 +17,17 @@ using GetDpiForSystemFn = UINT(WINAPI*)();
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
+// The density DensityOverride fakes; 0 when none does.
+int densityOverride = 0;
+
 }  // namespace
 
+DensityOverride::DensityOverride(int dpi) noexcept : previous_(densityOverride) { densityOverride = dpi; }
+
+DensityOverride::~DensityOverride() { densityOverride = previous_; }
+
 int SystemDpi() {
+  if (densityOverride > 0) return densityOverride;
   static const auto getDpiForSystem = User32Function<GetDpiForSystemFn>("GetDpiForSystem");
   if (getDpiForSystem) return static_cast<int>(getDpiForSystem());
   WindowDc screen(nullptr);
@@ -27,6 +35,7 @@ int SystemDpi() {
 }
 
 int WindowDpi(HWND window) {
+  if (densityOverride > 0) return densityOverride;
   static const auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
   if (getDpiForWindow && window) {
     const UINT dpi = getDpiForWindow(window);

@@ -22,6 +22,8 @@
 
 namespace forms {
 
+class TWinControl;
+
 // A value that does not suit its property. The loader adds where it stands.
 class ELayoutValueError : public Exception {
  public:
@@ -89,6 +91,9 @@ bool ReadBool(const LayoutValue& value);
 TColor ReadColor(const LayoutValue& value);
 TFontStyles ReadFontStyles(const LayoutValue& value);
 std::wstring ReadName(const LayoutValue& value);
+// A figure a layout gives at 96 DPI (within min .. max), in the pixels of
+// `control`'s density: every layout figure that is a length comes through here.
+int ReadDesignFigure(const TWinControl& control, const LayoutValue& value, int min, int max);
 
 template <class Enum>
 Enum ReadEnum(const LayoutValue& value, std::initializer_list<std::pair<const wchar_t*, Enum>> names) {

@@ -6,6 +6,11 @@
 #include "WinControl.h"
 
 namespace forms {
+
+int ReadDesignFigure(const TWinControl& control, const LayoutValue& value, int min, int max) {
+  return control.ScaleFromDesign(ReadInt(value, min, max));
+}
+
 namespace {
 
 constexpr int kMaxCoordinate = 32767;
@@ -20,16 +25,16 @@ TAlign ReadAlign(const LayoutValue& v) {
 }
 
 int ReadPosition(const TWinControl& c, const LayoutValue& v) {
-  return c.ScaleFromDesign(ReadInt(v, -kMaxCoordinate, kMaxCoordinate));
+  return ReadDesignFigure(c, v, -kMaxCoordinate, kMaxCoordinate);
 }
 
-int ReadSize(const TWinControl& c, const LayoutValue& v) { return c.ScaleFromDesign(ReadInt(v, 0, kMaxCoordinate)); }
+int ReadSize(const TWinControl& c, const LayoutValue& v) { return ReadDesignFigure(c, v, 0, kMaxCoordinate); }
 
 // The setter of one side of the margins.
 template <int TMargins::*side>
 constexpr auto kMarginSetter = [](TWinControl& c, const LayoutValue& v) {
   TMargins margins = c.Margins();
-  margins.*side = c.ScaleFromDesign(ReadInt(v, 0, 1000));
+  margins.*side = ReadDesignFigure(c, v, 0, 1000);
   c.SetMargins(margins);
 };
 
@@ -60,7 +65,7 @@ void TWinControl::DescribeProperties(PropertyTable& t) {
     c.Font().SetName(name);
   });
   t.Add<TWinControl>(L"Font.Height", [](TWinControl& c, const LayoutValue& v) {
-    c.Font().SetHeight(c.ScaleFromDesign(ReadInt(v, -1000, 1000)));
+    c.Font().SetHeight(ReadDesignFigure(c, v, -1000, 1000));
   });
   t.Add<TWinControl>(L"Font.Color", [](TWinControl& c, const LayoutValue& v) { c.Font().SetColor(ReadColor(v)); });
   t.Add<TWinControl>(L"Font.Style", [](TWinControl& c, const LayoutValue& v) { c.Font().SetStyle(ReadFontStyles(v)); });

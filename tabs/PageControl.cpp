@@ -38,7 +38,7 @@ void TRzPageControl::DescribeProperties(PropertyTable& t) {
     c.SetTextColors(colors);
   });
   t.Add<TRzPageControl>(L"FixedDimension", [](TRzPageControl& c, const LayoutValue& v) {
-    c.SetFixedDimension(c.ScaleFromDesign(ReadInt(v, 8, 200)));
+    c.SetFixedDimension(ReadDesignFigure(c, v, 8, 200));
   });
   t.Add<TRzPageControl>(L"ActivePage", [](TRzPageControl& c, const LayoutValue& v, LoadContext& context) {
     context.Resolve(v, [&c](TComponent& target) {

@@ -3,6 +3,7 @@
 // says which); the last test moves a form between densities itself.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "FormsFixture.h"
@@ -18,8 +19,14 @@ int ExpectedDpi() {
 
 using Dpi = WithForms;
 
-TEST_F(Dpi, LayoutFiguresAreScaledToTheScreenDensity) {
-  const int dpi = ExpectedDpi();
+// At the screen's density, and at densities faked in-process (0: none faked).
+class DpiLayout : public WithForms, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DpiLayout, LayoutFiguresAreScaledToTheScreenDensity) {
+  const int faked = GetParam();
+  const int dpi = faked > 0 ? faked : ExpectedDpi();
+  std::optional<DensityOverride> density;
+  if (faked > 0) density.emplace(faked);
   auto form = MakeUnowned<TTestForm>();
   ASSERT_EQ(form->Dpi(), dpi) << "the Wine prefix runs at another density";
   const auto at = [dpi](int value) { return MulDiv(value, dpi, 96); };
@@ -43,6 +50,11 @@ TEST_F(Dpi, LayoutFiguresAreScaledToTheScreenDensity) {
   ASSERT_TRUE(GetObjectW(handle, sizeof font, &font));
   EXPECT_EQ(font.lfHeight, at(-11));
 }
+
+INSTANTIATE_TEST_SUITE_P(Densities, DpiLayout, ::testing::Values(0, 120, 144, 192),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return row.param == 0 ? std::string("TheScreens") : "Faked" + std::to_string(row.param);
+                         });
 
 TEST_F(Dpi, MovingToAnotherDensityRescalesGeometryAndFonts) {
   auto form = MakeUnowned<TTestForm>();
