@@ -215,7 +215,7 @@ void TForm::WndProc(Message& message) {
       message.result = TRUE;
       return;
     case WM_ENDSESSION:
-      if (message.wParam && Application->MainForm() == this) Application->Terminate();
+      if (message.wParam && Application->MainForm() == this) Application->EndSession();
       return;
     case WM_DPICHANGED:
       if (WmDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;

@@ -19,6 +19,9 @@ TForm_edit::Answer TForm_edit::Exec_Ask(std::wstring_view astr) {
   const Owned<TForm_edit> dialog = MakeUnowned<TForm_edit>();
   dialog->Edit1->SetText(astr);
   const TModalResult result = dialog->ShowModal();
+  // A dialog torn down while it showed (the session ended) has lost its
+  // field with its windows, and has no answer.
+  if (!dialog->Edit1) return {false, {}};
   return {result == mrOk, dialog->Edit1->Text()};
 }
 
