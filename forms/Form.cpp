@@ -40,8 +40,8 @@ TForm::TForm(TComponent* owner, NoLayout) : TForm(owner) { loadLayout_ = false; 
 TForm::~TForm() = default;
 
 const PublishedTable& TForm::Published() const {
-  static const PublishedTable none;
-  return none;
+  static ProcessWide<PublishedTable> none;
+  return *none;
 }
 
 void TForm::AfterConstruction() {
