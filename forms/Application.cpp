@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "Screen.h"
 #include "SystemLibrary.h"
 
 namespace forms {
@@ -109,6 +110,12 @@ bool TApplication::InitializeCom() noexcept {
 void TApplication::Shutdown() noexcept {
   // The forms go while the application is still whole, the last one first.
   DestroyComponents();
+  // So do the forms that whoever made them holds (a dialog shown from a
+  // handler that is still running): their windows now, their memory when
+  // their holders let go of them.
+  for (int count = Screen->CustomFormCount(); count > 0; count = std::min(count - 1, Screen->CustomFormCount())) {
+    TearDown(*Screen->CustomForms(count - 1));
+  }
   FreeReleasedComponents();
   // A quit that ended the loop from inside a modal one, or that came after
   // the main form went, has done its work; left in the queue, it would end
@@ -122,6 +129,11 @@ void TApplication::Shutdown() noexcept {
     if (const auto uninitialize = SystemFunction<CoUninitializeFn>(L"ole32.dll", "CoUninitialize")) uninitialize();
   }
   comInitialized_ = false;
+}
+
+void TApplication::EndSession() noexcept {
+  Shutdown();
+  PostQuitMessage(0);
 }
 
 int TApplication::Run() {

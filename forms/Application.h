@@ -35,10 +35,16 @@ class TApplication : public TComponent {
   // Until then ole32 is not even loaded.
   bool InitializeCom() noexcept;
   // Ends the application: every form goes (with its windows and everything
-  // it owns), what handlers destroyed is freed, a quit message still
+  // it owns; one that whoever made it still holds is torn down, and freed
+  // when its holder lets go of it), what handlers destroyed is freed, a quit message still
   // waiting is taken from the queue, and COM is uninitialised. The
   // application may be initialised again afterwards.
   void Shutdown() noexcept;
+  // The session is ending (logoff, shutdown): the system may end the process
+  // as soon as the message that says so returns, so the application ends
+  // inside it, Shutdown and all, whatever loop is running; a quit message
+  // then ends the loops still on the stack, should the process go on.
+  void EndSession() noexcept;
 
   // When true (the usual case), the main form carries the taskbar button and
   // the other forms belong to it on screen.

@@ -41,11 +41,16 @@ void FreeReleasedComponents() noexcept {
   }
 }
 
+void TearDown(TComponent& component) noexcept {
+  if (component.destroying_) return;
+  component.life_.reset();
+  component.destroying_ = true;
+  component.BeforeDestruction();
+}
+
 void ComponentDeleter::operator()(TComponent* component) const noexcept {
   if (!component) return;
-  component->life_.reset();
-  component->destroying_ = true;
-  component->BeforeDestruction();
+  TearDown(*component);
   if (HandlerScope::Running()) {
     component->nextReleased_ = released;
     released = component;

@@ -161,6 +161,7 @@ class TComponent : public TObject {
  private:
   friend struct ComponentDeleter;
   friend void FreeReleasedComponents() noexcept;
+  friend void TearDown(TComponent& component) noexcept;
 
   std::wstring name_;
   TComponent* owner_;
@@ -207,6 +208,12 @@ void Fire(const Event& event, Args&&... args) {
   const Event handler = event;
   handler(std::forward<Args>(args)...);
 }
+
+// Tears down a component that whoever made it still holds (an Owned<T>
+// further up the stack): at once, as a destroyed one is, while its memory
+// stays until the holder lets go of it. For an end that cannot wait for
+// every holder to return: the session ending.
+void TearDown(TComponent& component) noexcept;
 
 // Frees the components that were destroyed inside handlers, unless a
 // handler is still running (then it is the next turn's job). The message

@@ -40,8 +40,8 @@ TForm::TForm(TComponent* owner, NoLayout) : TForm(owner) { loadLayout_ = false; 
 TForm::~TForm() = default;
 
 const PublishedTable& TForm::Published() const {
-  static const PublishedTable none;
-  return none;
+  static ProcessWide<PublishedTable> none;
+  return *none;
 }
 
 void TForm::AfterConstruction() {
@@ -215,7 +215,7 @@ void TForm::WndProc(Message& message) {
       message.result = TRUE;
       return;
     case WM_ENDSESSION:
-      if (message.wParam && Application->MainForm() == this) Application->Terminate();
+      if (message.wParam && Application->MainForm() == this) Application->EndSession();
       return;
     case WM_DPICHANGED:
       if (WmDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;

@@ -3,8 +3,9 @@
 // reached, and never destroyed.
 //
 // The library's registries (window classes, component classes, property
-// tables, layouts, fonts, live controls) and its application and screen
-// objects are held this way. The order in which C++ destroys statics at exit
+// tables, layouts, fonts, live controls), its application and screen
+// objects, each form class's published table and the tab row's words are
+// held this way: every static that has a destructor to run. The order in which C++ destroys statics at exit
 // is the reverse of the order in which they happened to be built, which no
 // file controls; an object that is never destroyed cannot be found half
 // gone by code that runs during that time. The program ends its application

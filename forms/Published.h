@@ -1,14 +1,15 @@
 #pragma once
 // What a form class publishes to its layout: the fields that receive the
 // components the layout builds, and the handlers that events bind to by
-// name. A form class builds its table once:
+// name. A form class builds its table once, and keeps it for the life of
+// the process (ProcessWide.h):
 //
 //   const PublishedTable& TForm_main::Published() const {
-//     static const PublishedTable table = Publish<TForm_main>()
+//     static ProcessWide<PublishedTable> table(Publish<TForm_main>()
 //         .Field(L"Button1", &TForm_main::Button1)
 //         .Handler(L"Button1Click", &TForm_main::Button1Click)
-//         .Table();
-//     return table;
+//         .Table());
+//     return *table;
 //   }
 
 #include <any>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "Component.h"
+#include "ProcessWide.h"
 #include "Text.h"
 
 namespace forms {

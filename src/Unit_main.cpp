@@ -14,18 +14,18 @@ const ClassInfo TForm_main::StaticClass{L"TForm_main", &TForm::StaticClass, &Cla
                                         nullptr};
 
 const PublishedTable& TForm_main::Published() const {
-  static const PublishedTable table = Publish<TForm_main>()
-                                          .Field(L"Button1", &TForm_main::Button1)
-                                          .Field(L"Button2", &TForm_main::Button2)
-                                          .Field(L"Button3", &TForm_main::Button3)
-                                          .Field(L"RzPageControl1", &TForm_main::RzPageControl1)
-                                          .Field(L"TabSheet1", &TForm_main::TabSheet1)
-                                          .Handler(L"Button1Click", &TForm_main::Button1Click)
-                                          .Handler(L"Button2Click", &TForm_main::Button2Click)
-                                          .Handler(L"Button3Click", &TForm_main::Button3Click)
-                                          .Handler(L"RzPageControl1Close", &TForm_main::RzPageControl1Close)
-                                          .Table();
-  return table;
+  static ProcessWide<PublishedTable> table(Publish<TForm_main>()
+                                               .Field(L"Button1", &TForm_main::Button1)
+                                               .Field(L"Button2", &TForm_main::Button2)
+                                               .Field(L"Button3", &TForm_main::Button3)
+                                               .Field(L"RzPageControl1", &TForm_main::RzPageControl1)
+                                               .Field(L"TabSheet1", &TForm_main::TabSheet1)
+                                               .Handler(L"Button1Click", &TForm_main::Button1Click)
+                                               .Handler(L"Button2Click", &TForm_main::Button2Click)
+                                               .Handler(L"Button3Click", &TForm_main::Button3Click)
+                                               .Handler(L"RzPageControl1Close", &TForm_main::RzPageControl1Close)
+                                               .Table());
+  return *table;
 }
 
 void TForm_main::Button1Click(TObject*) { ShowDockForm(TFormClass::Of<TForm_one>(), RzPageControl1); }

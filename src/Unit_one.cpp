@@ -8,13 +8,13 @@ const ClassInfo TForm_one::StaticClass{L"TForm_one", &TForm::StaticClass, &Class
                                        nullptr};
 
 const PublishedTable& TForm_one::Published() const {
-  static const PublishedTable table = Publish<TForm_one>()
-                                          .Field(L"Label1", &TForm_one::Label1)
-                                          .Field(L"Edit1", &TForm_one::Edit1)
-                                          .Field(L"Button1", &TForm_one::Button1)
-                                          .Handler(L"Button1Click", &TForm_one::Button1Click)
-                                          .Table();
-  return table;
+  static ProcessWide<PublishedTable> table(Publish<TForm_one>()
+                                               .Field(L"Label1", &TForm_one::Label1)
+                                               .Field(L"Edit1", &TForm_one::Edit1)
+                                               .Field(L"Button1", &TForm_one::Button1)
+                                               .Handler(L"Button1Click", &TForm_one::Button1Click)
+                                               .Table());
+  return *table;
 }
 
 // Only a non-empty answer replaces the text. The field is watched across

@@ -8,13 +8,13 @@ const ClassInfo TForm_three::StaticClass{L"TForm_three", &TForm::StaticClass, &C
                                          nullptr};
 
 const PublishedTable& TForm_three::Published() const {
-  static const PublishedTable table = Publish<TForm_three>()
-                                          .Field(L"Label1", &TForm_three::Label1)
-                                          .Field(L"Edit1", &TForm_three::Edit1)
-                                          .Field(L"Button1", &TForm_three::Button1)
-                                          .Handler(L"Button1Click", &TForm_three::Button1Click)
-                                          .Table();
-  return table;
+  static ProcessWide<PublishedTable> table(Publish<TForm_three>()
+                                               .Field(L"Label1", &TForm_three::Label1)
+                                               .Field(L"Edit1", &TForm_three::Edit1)
+                                               .Field(L"Button1", &TForm_three::Button1)
+                                               .Handler(L"Button1Click", &TForm_three::Button1Click)
+                                               .Table());
+  return *table;
 }
 
 // A confirmed answer replaces the text as it comes, empty included; a

@@ -8,13 +8,13 @@ const ClassInfo TForm_two::StaticClass{L"TForm_two", &TForm::StaticClass, &Class
                                        nullptr};
 
 const PublishedTable& TForm_two::Published() const {
-  static const PublishedTable table = Publish<TForm_two>()
-                                          .Field(L"Label1", &TForm_two::Label1)
-                                          .Field(L"Edit1", &TForm_two::Edit1)
-                                          .Field(L"Button1", &TForm_two::Button1)
-                                          .Handler(L"Button1Click", &TForm_two::Button1Click)
-                                          .Table();
-  return table;
+  static ProcessWide<PublishedTable> table(Publish<TForm_two>()
+                                               .Field(L"Label1", &TForm_two::Label1)
+                                               .Field(L"Edit1", &TForm_two::Edit1)
+                                               .Field(L"Button1", &TForm_two::Button1)
+                                               .Handler(L"Button1Click", &TForm_two::Button1Click)
+                                               .Table());
+  return *table;
 }
 
 // A confirmed answer replaces the text as it comes, empty included; a

@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "forms/ProcessWide.h"
+
 // The image this code is linked into: the executable, whose resources carry
 // the string table.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -81,14 +83,14 @@ std::wstring LoadTabText(HMODULE module, LANGID language, TabText text) {
 const std::wstring& TabTextFor(TabText text) {
   // The user's interface language does not change while a program runs, so
   // the words are looked up once.
-  static const std::array<std::wstring, kCount> words = [] {
+  static forms::ProcessWide<std::array<std::wstring, kCount>> words([] {
     const auto module = reinterpret_cast<HMODULE>(&__ImageBase);
     const LANGID language = TabTextLanguage(GetUserDefaultUILanguage());
     std::array<std::wstring, kCount> all;
     for (UINT i = 0; i < kCount; ++i) all[i] = LoadTabText(module, language, static_cast<TabText>(kFirst + i));
     return all;
-  }();
-  return words[static_cast<UINT>(text) - kFirst];
+  }());
+  return (*words)[static_cast<UINT>(text) - kFirst];
 }
 
 std::wstring FormatTabText(const std::wstring& format, const std::wstring& argument) {

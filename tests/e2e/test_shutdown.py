@@ -1,6 +1,7 @@
 """Ending tabdock.exe: closing the main window and ending the session, with
 pages open and with the input dialog open. Each ends the process with exit
-code 0, with no message box and no crash."""
+code 0, with no message box and no crash; the end of the session runs the
+program's whole end inside the message that tells of it."""
 
 from __future__ import annotations
 
@@ -16,6 +17,9 @@ from winapp import App, Inspector, X, find_child, inspector_exe, requires, wait_
 WM_CLOSE = 0x0010
 WM_QUERYENDSESSION = 0x0011
 WM_ENDSESSION = 0x0016
+
+# The windows the system gives every program's thread, which it takes down itself.
+SYSTEM_CLASSES = {"IME"}
 
 
 @requires(tabdock_exe(), inspector_exe())
@@ -43,7 +47,11 @@ class Shutdown(unittest.TestCase):
                 insp.post(hwnd, WM_CLOSE)
             else:
                 self.assertEqual(insp.send(hwnd, WM_QUERYENDSESSION, 0, 0), 1, "the session may end")
-                insp.send(hwnd, WM_ENDSESSION, 1, 0)
+                # Windows may end the process as soon as the message returns
+                # (Wine never does): the program's own end has run by then.
+                answer = insp.send_and_look(hwnd, WM_ENDSESSION, 1, 0)
+                left = [w["class"] for w in answer["thread_windows"] if w["class"] not in SYSTEM_CLASSES]
+                self.assertEqual(left, [], "every window is destroyed before the message returns")
             code = app.wait_exit(timeout=15)
             self.assertEqual(code, 0)
             self.assertEqual(insp.pids(tabdock_exe().name), [], "the process is gone")

@@ -481,7 +481,13 @@ class Inspector:
 
     def send(self, hwnd: int, msg: int, wparam: int = 0, lparam: int = 0) -> int:
         """SendMessage to a window of another process; returns its result."""
-        return self._checked(f"send {hwnd} {msg} {wparam} {lparam}")["result"]
+        return self.send_and_look(hwnd, msg, wparam, lparam)["result"]
+
+    def send_and_look(self, hwnd: int, msg: int, wparam: int = 0, lparam: int = 0) -> dict[str, Any]:
+        """SendMessage, and the windows ("thread_windows": hwnd, class) that
+        the window's thread had the moment it answered: what the message did
+        before it returned, before the program could handle anything else."""
+        return self._checked(f"send {hwnd} {msg} {wparam} {lparam}")
 
     def post(self, hwnd: int, msg: int, wparam: int = 0, lparam: int = 0) -> None:
         """PostMessage to a window of another process."""

@@ -134,11 +134,18 @@ class LifeCycle : public ::testing::Test {
   }
 
   void ExpectNothingLeft() const {
+    ExpectEveryWindowGone();
+    EXPECT_EQ(GdiCounter::Live(), gdiBefore_) << "fonts, brushes or bitmaps outlived their windows";
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+  }
+
+  // What the program's end does at once, even inside a message: the memory
+  // of what a handler on the stack still runs on (and the fonts it holds)
+  // waits for the loop.
+  void ExpectEveryWindowGone() const {
     EXPECT_EQ(Screen->CustomFormCount(), 0) << "every window is destroyed before the entry function returns";
     EXPECT_EQ(Form_main, nullptr) << "the main window's variable outlived it";
     EXPECT_EQ(CountThreadWindows(), windowsBefore_);
-    EXPECT_EQ(GdiCounter::Live(), gdiBefore_) << "fonts, brushes or bitmaps outlived their windows";
-    EXPECT_EQ(Screen->Cursor(), crDefault);
     // COM is uninitialised: initialising it now starts afresh (S_OK); a
     // thread that still had it would hear S_FALSE.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -179,6 +186,35 @@ TEST_F(LifeCycle, TheEntryFunctionReturnsTheCodeOfTheQuitMessage) {
              },
              3);
 }
+
+// --- the session ends ------------------------------------------------------------------
+
+// Logoff or shutdown: the system may end the process as soon as the main
+// window returns from the message that says so, so by then every window is
+// gone and COM is uninitialised, whatever loop was running; should the
+// process go on, the entry function returns 0.
+class LifeCycleSessionEnd : public LifeCycle, public ::testing::WithParamInterface<bool> {
+ protected:
+  void EndTheSession() {
+    SendMessageW(Form_main->Handle(), WM_ENDSESSION, TRUE, 0);
+    ExpectEveryWindowGone();
+  }
+};
+
+TEST_P(LifeCycleSessionEnd, RunsTheWholeShutdownBeforeTheMessageReturns) {
+  const bool withDialog = GetParam();
+  RunProgram({
+      [] { Click(*Form_main->Button2); },
+      [this, withDialog] {
+        if (!withDialog) return EndTheSession();
+        WhenReady([] { return dynamic_cast<TForm_edit*>(ModalForm()) != nullptr; }, [this] { EndTheSession(); });
+        Click(*Program::Open<TForm_two>()->Button1);
+      },
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(InputDialog, LifeCycleSessionEnd, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "Open" : "Closed"; });
 
 // --- handlers that destroy their own sender -----------------------------------------------
 

@@ -5,16 +5,22 @@
 // that is visible, where the focus is, no error box), and hold no window or
 // GDI object more than what is open.
 //
-// TABDOCK_SOAK_SEED and TABDOCK_SOAK_STEPS replay a run; a failure names
-// both, with the step.
+// Each run walks from a few fixed seeds, so that a failure comes back on the
+// next run. TABDOCK_SOAK_SEED=<seed> replays one walk instead, and
+// TABDOCK_SOAK_SEED=random walks from a seed drawn afresh; TABDOCK_SOAK_STEPS
+// sets the length. Every walk prints its seed, and a failure names it with
+// the step.
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ProgramFixture.h"
 #include "Unit_edit.h"
@@ -211,11 +217,30 @@ class Soak : public WithProgram {
 // back grows past it over the walk.
 constexpr long kSystemGdiSlack = 16;
 
-TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
-  const char* seedText = std::getenv("TABDOCK_SOAK_SEED");
+// The walks of every run; each is long enough for the GDI check above to
+// read the count a few times.
+constexpr unsigned kFixedSeeds[] = {1, 2024, 3141592653};
+constexpr long kStepsPerWalk = 4000;
+
+// The seeds to walk from: the fixed ones, or the one the environment names
+// ("random": drawn now). Zero seeds (none walked, the test fails) for a
+// value that is neither.
+std::vector<unsigned> WalkSeeds() {
+  const char* text = std::getenv("TABDOCK_SOAK_SEED");
+  if (!text) return {std::begin(kFixedSeeds), std::end(kFixedSeeds)};
+  if (std::string_view(text) == "random") return {std::random_device{}()};
+  char* end = nullptr;
+  const unsigned long seed = std::strtoul(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || seed > UINT_MAX) return {};
+  return {static_cast<unsigned>(seed)};
+}
+
+class SoakWalk : public Soak, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(SoakWalk, MatchesTheModelAndLeaksNothing) {
+  const unsigned seed = GetParam();
   const char* stepsText = std::getenv("TABDOCK_SOAK_STEPS");
-  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
-  const long steps = stepsText ? std::strtol(stepsText, nullptr, 10) : 10000;
+  const long steps = stepsText ? std::strtol(stepsText, nullptr, 10) : kStepsPerWalk;
   std::printf("soak: seed %u, %ld steps (replay: TABDOCK_SOAK_SEED=%u TABDOCK_SOAK_STEPS=%ld)\n", seed, steps, seed,
               steps);
   std::fflush(stdout);
@@ -287,6 +312,14 @@ TEST_F(Soak, RandomWalkMatchesTheModelAndLeaksNothing) {
                                           "after a dialog";
   std::printf("soak: seed %u, %ld steps, %ld checks, %ld dialogs, GDI baseline %ld\n", seed, steps, checks, dialogs,
               gdiBaseline.value_or(-1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakWalk, ::testing::ValuesIn(WalkSeeds()),
+                         [](const auto& walk) { return "seed" + std::to_string(walk.param); });
+// A TABDOCK_SOAK_SEED that names no seed walks nowhere: that is a failure, not a pass.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SoakWalk);
+TEST(SoakSeeds, TheEnvironmentNamesASeed) {
+  EXPECT_FALSE(WalkSeeds().empty()) << "TABDOCK_SOAK_SEED is neither a number nor \"random\"";
 }
 
 }  // namespace

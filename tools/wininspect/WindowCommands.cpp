@@ -184,11 +184,20 @@ std::string MessageCommand(const std::string& verb, const std::string& argument)
     json.BeginObject().Field("posted", true).EndObject();
     return json.Text();
   }
+  // The window may be gone once it has answered: its thread is noted first.
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, MessageTimeout(5000), &result)) {
     return ErrorLine("send: no answer, error " + std::to_string(GetLastError()));
   }
-  json.BeginObject().Field("result", static_cast<uint64_t>(result)).EndObject();
+  // What the window's thread had left the moment it answered, before it
+  // could handle anything else: what a message did inside itself shows here.
+  std::vector<HWND> left;
+  EnumThreadWindows(thread, CollectWindow, reinterpret_cast<LPARAM>(&left));
+  json.BeginObject().Field("result", static_cast<uint64_t>(result));
+  json.Key("thread_windows").BeginArray();
+  for (HWND w : left) json.BeginObject().Field("hwnd", w).Field("class", ClassName(w)).EndObject();
+  json.EndArray().EndObject();
   return json.Text();
 }
 

@@ -23,8 +23,10 @@
 //                  (Windows, not Wine).
 //   pid NAME       {"pids": [...]}: processes whose executable is NAME(.exe)
 //   send HWND MSG WPARAM LPARAM
-//                  {"result": N}: SendMessage with a time limit, N being
-//                  what the window answered
+//                  {"result": N, "thread_windows": [{"hwnd", "class"}]}:
+//                  SendMessage with a time limit, N being what the window
+//                  answered, and the windows its thread had the moment it
+//                  answered
 //   post HWND MSG WPARAM LPARAM
 //                  {"posted": true}: PostMessage
 //   place HWND X Y WIDTH HEIGHT
