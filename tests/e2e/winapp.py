@@ -110,6 +110,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import time
 import unittest
 from pathlib import Path
@@ -468,8 +469,17 @@ class Inspector:
         return self._checked(f"uia {hwnd}")["uia"]
 
     def uia_watch(self, hwnd: int) -> None:
-        """From now on, hear the automation events of the window's elements."""
-        self._checked(f"uia-watch {hwnd}")
+        """From now on, hear the automation events of the window's elements.
+
+        Once in several runs, Wine 10's client gave no answer while it
+        registered the handlers (cause not found). The registration is tried
+        once more, from a new inspector process, and the first failure is
+        reported on stderr: a program that no longer answers fails both."""
+        try:
+            self._checked(f"uia-watch {hwnd}")
+        except InspectorError as first:
+            print(f"uia-watch: {first}; trying once more", file=sys.stderr)
+            self._checked(f"uia-watch {hwnd}")
 
     def uia_events(self) -> list[dict[str, Any]]:
         """The automation events heard since the last call."""
