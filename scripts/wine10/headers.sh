@@ -13,7 +13,9 @@ WINE_HEADERS_CACHE=${TABDOCK_WINE_HEADERS_CACHE:-/var/cache/tabdock-wine-headers
 
 ensure_wine_headers() {
   local have uri work deb version
-  have=$(compgen -G "$WINE_HEADERS_CACHE/*/usr/include/wine/wine/windows/uiautomationcore.h" | head -n 1)
+  # compgen fails when nothing matches: on a new machine, that is the
+  # usual case, not an error.
+  have=$(compgen -G "$WINE_HEADERS_CACHE/*/usr/include/wine/wine/windows/uiautomationcore.h" | head -n 1) || true
   [ -n "$have" ] && return 0
   uri=$(debian_archive_uri) || { log "no Debian package archive in /etc/apt"; return 1; }
   log "fetching Wine 10's headers (libwine-dev of Debian 13) into $WINE_HEADERS_CACHE"
