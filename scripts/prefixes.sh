@@ -179,6 +179,24 @@ remake_prefix() {
   ensure_prefix "$1" "$2"
 }
 
+# Starts the Wine server of each prefix a test run uses (each density's,
+# and the plain one), to stay until stop_wine ends it. A server ends a few
+# seconds after its last program has, and a program that starts in those
+# last moments can connect to it and die at once without a word: a test
+# failed so, in 10 ms with no output, just after the heap check had left the
+# dpi96 prefix idle. A server that stays has no last moments. Any server
+# already running goes first: it may be one that ends by itself.
+keep_wine_servers() {
+  local dirs=() dpi dir
+  for dpi in "${TABDOCK_DENSITIES[@]}"; do dirs+=("$(prefix_dir "$dpi")"); done
+  dirs+=("$(prefix_dir 96 plain)")
+  for dir in "${dirs[@]}"; do
+    [ -f "$dir/system.reg" ] || continue
+    WINEPREFIX=$dir "${WINE_ENTER[@]}" "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX=$dir "${WINE_ENTER[@]}" "$WINESERVER" -p </dev/null >/dev/null 2>&1
+  done
+}
+
 # Ends the Wine servers of every prefix, and with them their processes.
 stop_wine() {
   local d
