@@ -186,14 +186,23 @@ remake_prefix() {
 # failed so, in 10 ms with no output, just after the heap check had left the
 # dpi96 prefix idle. A server that stays has no last moments. Any server
 # already running goes first: it may be one that ends by itself.
+#
+# The first program of a server starts Wine's services (services.exe and
+# the processes it starts), which live as long as the server and keep that
+# program's output open: ctest, reading a test's output to its end, would
+# wait for them. So each server is booted here, with output going nowhere.
 keep_wine_servers() {
   local dirs=() dpi dir
   for dpi in "${TABDOCK_DENSITIES[@]}"; do dirs+=("$(prefix_dir "$dpi")"); done
   dirs+=("$(prefix_dir 96 plain)")
   for dir in "${dirs[@]}"; do
     [ -f "$dir/system.reg" ] || continue
-    WINEPREFIX=$dir "${WINE_ENTER[@]}" "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
-    WINEPREFIX=$dir "${WINE_ENTER[@]}" "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    (
+      wine_env "$dir"
+      "${WINE_ENTER[@]}" "$WINESERVER" -k || true
+      "${WINE_ENTER[@]}" "$WINESERVER" -p
+      "${WINE_ENTER[@]}" "$WINE64" wineboot
+    ) </dev/null >/dev/null 2>&1
   done
 }
 
