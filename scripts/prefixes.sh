@@ -200,9 +200,8 @@ keep_wine_servers() {
     (
       wine_env "$dir"
       "${WINE_ENTER[@]}" "$WINESERVER" -k || true
-      "${WINE_ENTER[@]}" "$WINESERVER" -p
-      "${WINE_ENTER[@]}" "$WINE64" wineboot
-    ) </dev/null >/dev/null 2>&1
+      "${WINE_ENTER[@]}" "$WINESERVER" -p && "${WINE_ENTER[@]}" "$WINE64" wineboot
+    ) </dev/null >/dev/null 2>&1 || { log "the Wine server of $dir did not start"; return 1; }
   done
 }
 
