@@ -205,6 +205,15 @@ keep_wine_servers() {
   done
 }
 
+# Makes the prefixes a test run uses, each density's and the plain one, and
+# keeps their servers for the run.
+ensure_test_prefixes() {
+  local dpi
+  for dpi in "${TABDOCK_DENSITIES[@]}"; do ensure_prefix "$dpi" >/dev/null || return 1; done
+  ensure_prefix 96 plain >/dev/null || return 1
+  keep_wine_servers
+}
+
 # Ends the Wine servers of every prefix, and with them their processes.
 stop_wine() {
   local d
