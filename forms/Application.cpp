@@ -74,9 +74,12 @@ TWinControl* ControlFor(HWND window) {
   return nullptr;
 }
 
-// Offers a key to a control and everything inside it, except the controls
-// that have been asked already.
+// Offers a key to a control and what is shown inside it, except the
+// controls that have been asked already. A hidden control, and all inside
+// it (a page in the background, with the window docked in it), acts on no
+// key: it is passed over, however much it holds.
 bool Broadcast(TWinControl& control, const KeyPress& key, const std::vector<TWinControl*>& asked) {
+  if (!control.Visible()) return false;
   if (std::find(asked.begin(), asked.end(), &control) == asked.end() && control.DialogKey(key)) return true;
   for (int i = 0; i < control.ControlCount(); ++i) {
     if (Broadcast(*control.Controls(i), key, asked)) return true;
@@ -191,10 +194,12 @@ void TApplication::ProcessMessage(MSG& msg) {
 }
 
 // Offers a key to the focused control and its parents, then to every control
-// of its window, before the focused control sees it.
+// shown in its window, before the focused control sees it. A window that is
+// disabled takes no keys, as Windows gives it none: while a modal dialog
+// runs, a key posted to a window behind it goes no further than that window.
 bool TApplication::HandleKey(const MSG& msg) {
   TWinControl* target = ControlFor(msg.hwnd);
-  if (!target) return false;
+  if (!target || !IsWindowEnabled(GetAncestor(msg.hwnd, GA_ROOT))) return false;
   const KeyPress key{static_cast<UINT>(msg.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
                      msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
   std::vector<TWinControl*> asked;

@@ -1,5 +1,8 @@
 #include "Form.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Application.h"
 #include "Dpi.h"
 #include "Exceptions.h"
@@ -190,15 +193,57 @@ TForm* ParentForm(const TWinControl& control) noexcept {
   return nullptr;
 }
 
+namespace {
+
+// The controls the Tab key stops at inside `control`, in the order it goes:
+// each control's children in tab order, a control that is a tab stop taken
+// as it is, any other looked into for stops of its own. What is hidden or
+// disabled, with all inside it (a page in the background, with the window
+// docked in it), is passed over unread: a window of a thousand pages is
+// walked as quickly as one of three. This is the system's dialog manager's
+// order, read from the controls rather than asked of their windows one by
+// one.
+void CollectTabStops(const TWinControl& control, std::vector<TWinControl*>& stops) {
+  std::vector<TWinControl*> shown;
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    TWinControl* child = control.Controls(i);
+    if (child->Visible() && child->Enabled() && child->HandleAllocated()) shown.push_back(child);
+  }
+  // -1 (no tab order) sorts last, and the stable sort keeps those as they were.
+  std::stable_sort(shown.begin(), shown.end(), [](const TWinControl* a, const TWinControl* b) {
+    return static_cast<unsigned>(a->TabOrder()) < static_cast<unsigned>(b->TabOrder());
+  });
+  for (TWinControl* child : shown) {
+    if (child->TabStop()) {
+      stops.push_back(child);
+    } else {
+      CollectTabStops(*child, stops);
+    }
+  }
+}
+
+}  // namespace
+
 bool TForm::DialogKey(const KeyPress& key) {
   // Tab and Shift+Tab move through the whole window, docked forms included.
   if (!TopLevel() || key.key != VK_TAB || key.ctrl || key.alt) return false;
   const HWND focus = GetFocus();
   if (focus && (SendMessageW(focus, WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB)) return false;
-  const HWND next = GetNextDlgTabItem(Handle(), focus && IsChild(Handle(), focus) ? focus : nullptr, key.shift);
-  if (!next) return true;
-  ::SetFocus(next);
-  if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+  std::vector<TWinControl*> stops;
+  CollectTabStops(*this, stops);
+  if (stops.empty()) return true;
+  const auto at =
+      std::find_if(stops.begin(), stops.end(), [focus](const TWinControl* stop) { return stop->Handle() == focus; });
+  const auto count = static_cast<std::ptrdiff_t>(stops.size());
+  std::ptrdiff_t next = 0;
+  if (at == stops.end()) {
+    next = key.shift ? count - 1 : 0;
+  } else {
+    next = ((at - stops.begin()) + (key.shift ? count - 1 : 1)) % count;
+  }
+  const HWND window = stops[static_cast<size_t>(next)]->Handle();
+  ::SetFocus(window);
+  if (SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(window, EM_SETSEL, 0, -1);
   return true;
 }
 

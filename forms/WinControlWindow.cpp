@@ -321,11 +321,13 @@ void TWinControl::WndProc(Message& message) {
     case WM_SETFOCUS:
       if (parent_) parent_->DescendantFocused(*this);
       break;
-    case kRunOnWindowThread:
-      // A call from another thread of this process, to run here.
-      message.result = RunWindowThreadCall(message.lParam);
-      return;
-    default: break;
+    default:
+      if (IsWindowThreadCall(message.msg)) {
+        // A call from another thread of this process, to run here.
+        message.result = RunWindowThreadCall(message.lParam);
+        return;
+      }
+      break;
   }
   DefaultHandler(message);
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "RegisteredMessage.h"
+
 namespace forms {
 namespace {
 
@@ -49,7 +51,11 @@ bool Unregister(PendingCall* call) noexcept {
   return false;
 }
 
+RegisteredMessage callMessage(L"forms.WindowThreadCall");
+
 }  // namespace
+
+bool IsWindowThreadCall(UINT message) noexcept { return callMessage.Is(message); }
 
 WindowThreadOutcome detail::CallOnWindowThread(HWND window, const WindowThreadTask& task,
                                                DWORD timeoutMilliseconds) noexcept {
@@ -66,7 +72,7 @@ WindowThreadOutcome detail::CallOnWindowThread(HWND window, const WindowThreadTa
   DWORD_PTR answer = 0;
   // SMTO_NORMAL: while this thread waits, messages sent to it are handled,
   // so a window thread that is itself waiting on this one does not hang.
-  const LRESULT sent = SendMessageTimeoutW(window, kRunOnWindowThread, 0, reinterpret_cast<LPARAM>(&call), SMTO_NORMAL,
+  const LRESULT sent = SendMessageTimeoutW(window, callMessage.Get(), 0, reinterpret_cast<LPARAM>(&call), SMTO_NORMAL,
                                            timeoutMilliseconds, &answer);
   const DWORD error = sent ? ERROR_SUCCESS : GetLastError();
   {

@@ -19,8 +19,8 @@ namespace forms {
 
 // The message that carries such a call; lParam names a call waiting in this
 // process (a value that names none, as another process might send, is
-// ignored and answered with 0).
-inline constexpr UINT kRunOnWindowThread = WM_APP + 0x40;
+// ignored and answered with 0). See RegisteredMessage.h.
+bool IsWindowThreadCall(UINT message) noexcept;
 
 enum class WindowThreadOutcome {
   Ran,       // the task ran, on the window's thread

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RowKeys.h"
 #include "TabSheet.h"
 #include "TabStrip.h"
 #include "forms/Dpi.h"
@@ -151,6 +152,10 @@ void TRzPageControl::ChildLeaving(TWinControl& child) noexcept {
   // Pages the form takes down before this control choose no page and fire
   // no OnChange: the handler's form is going.
   if (BeingDestroyed()) return;
+  // The row lets go of the tab before another page comes forward: the
+  // handlers that the activation runs may let the row paint, and it must
+  // not find the page that is going.
+  strip_->PageRemoved(index, page.Serial());
   if (active_ == &page) {
     active_ = nullptr;
     // The page before becomes active; the first one when the first went.
@@ -160,7 +165,6 @@ void TRzPageControl::ChildLeaving(TWinControl& child) noexcept {
       // Activation failing (a handler of OnChange throwing) must not stop the page going.
     }
   }
-  strip_->PageRemoved(index, page.Serial());
 }
 
 void TRzPageControl::PageRenamed(const TRzTabSheet& page) {
@@ -180,9 +184,19 @@ bool TRzPageControl::Holds(HWND window) const {
 }
 
 void TRzPageControl::SetActivePageIndex(int index) {
-  TRzTabSheet* next = (index >= 0 && index < PageCount()) ? pages_[static_cast<size_t>(index)] : nullptr;
+  Activate((index >= 0 && index < PageCount()) ? pages_[static_cast<size_t>(index)] : nullptr, PageFocus::FollowsPage);
+}
+
+void TRzPageControl::ActivatePage(TRzTabSheet& page, PageFocus focus) {
+  if (IndexOfPage(&page) < 0) throw EInvalidOperation(L"The page belongs to another control");
+  Activate(&page, focus);
+}
+
+void TRzPageControl::Activate(TRzTabSheet* next, PageFocus focusGoes) {
+  const int index = IndexOfPage(next);
   if (next == active_) {
-    strip_->ScrollIntoView(ActivePageIndex());
+    strip_->ScrollIntoView(index);
+    if (focusGoes == PageFocus::OnTabs && strip_->CanFocus() && !strip_->Focused()) strip_->SetFocus();
     return;
   }
   const HWND focus = GetFocus();
@@ -200,7 +214,13 @@ void TRzPageControl::SetActivePageIndex(int index) {
   if (previous) previous->SetVisible(false);
   strip_->ScrollIntoView(ActivePageIndex());
   if (next) strip_->PageSelected(index);
-  MoveFocusInto(next, focusWasInside);
+  if (focusGoes == PageFocus::OnTabs) {
+    // The row keeps the focus, or takes it: the page shown under it never
+    // has it on the way.
+    if (strip_->CanFocus() && GetFocus() != strip_->Handle()) strip_->SetFocus();
+  } else {
+    MoveFocusInto(next, focusWasInside);
+  }
   Fire(OnChange, this);
 }
 
@@ -293,65 +313,28 @@ void TRzPageControl::ClosePages(const std::vector<TRzTabSheet*>& pages) {
   watched.reserve(pages.size());
   for (TRzTabSheet* page : pages) watched.emplace_back(page);
   const LifeWatch watch = Watch();
+  const auto close = [this](const Watched<TRzTabSheet>& page) {
+    if (TRzTabSheet* still = page.Get(); still && IndexOfPage(still) >= 0) ClosePage(*still);
+  };
+  // Those in the background first: each goes without a page coming forward.
+  // A handler may bring another page forward meanwhile; that one then waits
+  // with the rest.
+  std::vector<const Watched<TRzTabSheet>*> active;
   for (const Watched<TRzTabSheet>& page : watched) {
     if (!watch.Alive()) return;
-    if (TRzTabSheet* still = page.Get(); still && IndexOfPage(still) >= 0) ClosePage(*still);
-  }
-}
-
-void TRzPageControl::SelectNextPage(bool forward) {
-  const int count = PageCount();
-  if (count == 0) return;
-  const int current = ActivePageIndex();
-  const int next = current < 0 ? 0 : (current + (forward ? 1 : count - 1)) % count;
-  SetActivePageIndex(next);
-}
-
-// The page a number key chooses: 1 to 8 the first to the eighth page, 9 the
-// last, on the main keyboard or the number pad; -1 for any other key, and
-// for a number beyond the pages.
-int TRzPageControl::PageOfNumberKey(UINT key) const noexcept {
-  int number = 0;
-  if (key >= '1' && key <= '9') number = static_cast<int>(key - '0');
-  if (key >= VK_NUMPAD1 && key <= VK_NUMPAD9) number = static_cast<int>(key - VK_NUMPAD0);
-  if (number == 0 || PageCount() == 0) return -1;
-  if (number == 9) return PageCount() - 1;
-  return number <= PageCount() ? number - 1 : -1;
-}
-
-bool TRzPageControl::DialogKey(const KeyPress& key) {
-  if (!key.ctrl || key.alt || !CanFocus()) return false;
-  if (!key.shift) {
-    if (const int page = PageOfNumberKey(key.key); page >= 0) {
-      SetActivePageIndex(page);
-      return true;
+    if (page.Get() && page.Get() == active_) {
+      active.push_back(&page);
+    } else {
+      close(page);
     }
   }
-  switch (key.key) {
-    case 'W':
-      if (key.shift) return false;
-      CloseActivePage();
-      return true;
-    case 'A':
-      if (!key.shift) return false;
-      strip_->ShowPageList();
-      return true;
-    case VK_TAB: SelectNextPage(!key.shift); return true;
-    case VK_NEXT:
-      if (key.shift) return false;
-      SelectNextPage(true);
-      return true;
-    case VK_PRIOR:
-      if (key.shift) return false;
-      SelectNextPage(false);
-      return true;
-    case VK_F4:
-      if (key.shift) return false;
-      CloseActivePage();
-      return true;
-    default: return false;
+  for (const Watched<TRzTabSheet>* page : active) {
+    if (!watch.Alive()) return;
+    close(*page);
   }
 }
+
+bool TRzPageControl::DialogKey(const KeyPress& key) { return PressRowKey(*strip_, key, KeyScope::Window); }
 
 // --- settings --------------------------------------------------------------------------
 

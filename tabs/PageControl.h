@@ -18,6 +18,14 @@ namespace tabs {
 class TRzTabSheet;
 class TTabStrip;
 
+// Where the keyboard's focus goes when a page comes forward.
+enum class PageFocus {
+  // Into the page, to the control that had it last there (see MoveFocusInto).
+  FollowsPage,
+  // To the row of tabs, on the page's tab.
+  OnTabs,
+};
+
 struct TTabTextColors {
   forms::TColor Selected = forms::clBtnText;
   forms::TColor Unselected = forms::clBtnText;
@@ -32,9 +40,9 @@ class TRzPageControl : public forms::TWinControl {
   ~TRzPageControl() override;
 
   // Makes a new page, owned by this control, and appends it as the last
-  // page: empty, with an empty caption, not active. (A page a layout names
-  // belongs to the layout's form, and joins the control through its
-  // PageControl property.)
+  // page: empty, with an empty caption, not active. (A page a layout builds
+  // belongs to the layout's form, and joins the control its block names as
+  // its parent.)
   TRzTabSheet& AddPage();
   // Docks a form into a new last page, which becomes active: `open`, a form
   // open elsewhere (taken from its owner; the page owns it from then on), or
@@ -49,7 +57,10 @@ class TRzPageControl : public forms::TWinControl {
   void PageRecoloured();
 
   int PageCount() const noexcept { return static_cast<int>(pages_.size()); }
+  // The page at a place; throws for a place beyond the pages.
   TRzTabSheet* Pages(int index) const;
+  // The same, for a place known to be one of the pages.
+  TRzTabSheet* PageAt(int index) const noexcept { return pages_[static_cast<size_t>(index)]; }
   int IndexOfPage(const TRzTabSheet* page) const noexcept;
 
   // The active page, the one shown; but while OnClose is asked about a page
@@ -60,6 +71,8 @@ class TRzPageControl : public forms::TWinControl {
   // 0 .. PageCount()-1 leaves no page active.
   int ActivePageIndex() const noexcept { return IndexOfPage(ActivePage()); }
   void SetActivePageIndex(int index);
+  // Makes a page of this control the active one, the focus going as asked.
+  void ActivatePage(TRzTabSheet& page, PageFocus focus);
 
   // Closes the active page if OnClose allows it (AllowClose starts false):
   // the page is destroyed with everything it owns, and the page before it
@@ -73,14 +86,15 @@ class TRzPageControl : public forms::TWinControl {
   // OnClose answers for the active page, and handlers decide by it (see
   // BackgroundCloseQuery). True when the page went.
   bool ClosePage(TRzTabSheet& page);
-  // Closes these pages of this control one by one, each as ClosePage closes
-  // it (a page OnClose refuses stays); pages gone meanwhile are passed over.
+  // Closes these pages of this control one by one, in this order, each as
+  // ClosePage closes it (a page OnClose refuses stays); pages gone meanwhile
+  // are passed over. The active page, if it is among them, goes last: the
+  // pages before it go from the background, and only one page comes forward
+  // at the end, the one that would have come had they all gone in order.
   void ClosePages(const std::vector<TRzTabSheet*>& pages);
   // Whether OnClose would let the page go now. It is asked as ClosePage asks
   // it, about a page in the background too, and nothing closes.
   bool CanClosePage(TRzTabSheet& page);
-  // The next or previous page becomes active, wrapping around.
-  void SelectNextPage(bool forward);
 
   bool ShowCloseButton() const noexcept { return showCloseButton_; }
   void SetShowCloseButton(bool value);
@@ -141,7 +155,7 @@ class TRzPageControl : public forms::TWinControl {
   bool Holds(HWND window) const;
   // Asks OnClose about a page; true when it lets the page go.
   bool AskClose(TRzTabSheet& page);
-  int PageOfNumberKey(UINT key) const noexcept;
+  void Activate(TRzTabSheet* next, PageFocus focus);
   void WmPaint();
   void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
 

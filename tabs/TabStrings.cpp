@@ -1,59 +1,38 @@
 #include "TabStrings.h"
 
-#include <array>
-#include <optional>
-
-#include "forms/ProcessWide.h"
-
-// The image this code is linked into: the executable, whose resources carry
-// the string table.
-extern "C" IMAGE_DOS_HEADER __ImageBase;
-
 namespace tabs {
 namespace {
 
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kSimplifiedChinese = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
-// The words are numbered one after another from the first.
-constexpr UINT kFirst = IDS_TABS_PAGES;
-constexpr UINT kCount = IDS_TABS_ALL_PAGES_TIP - kFirst + 1;
 
-// What the row says when the table is missing: the same as its English.
-const wchar_t* BuiltInEnglish(TabText text) noexcept {
-  switch (text) {
-    case TabText::Pages: return L"Pages";
-    case TabText::ClosePage: return L"Close page";
-    case TabText::ScrollLeft: return L"Scroll tabs left";
-    case TabText::ScrollRight: return L"Scroll tabs right";
-    case TabText::ClosePageTip: return L"Close page (Ctrl+F4)";
-    case TabText::CloseNamed: return L"Close %1";
-    case TabText::CloseNamedTip: return L"Close %1 (Ctrl+F4)";
-    case TabText::TypeTab: return L"tab";
-    case TabText::TypeTabItem: return L"tab item";
-    case TabText::TypeButton: return L"button";
-    case TabText::MenuClose: return L"&Close";
-    case TabText::MenuCloseOthers: return L"Close &other pages";
-    case TabText::MenuCloseRight: return L"Close pages to the &right";
-    case TabText::AllPages: return L"All pages";
-    case TabText::AllPagesTip: return L"All pages (Ctrl+Shift+A)";
+struct Words {
+  TabText text;
+  const wchar_t* english;
+  const wchar_t* chinese;
+};
+
+// Every word of the row, in the order of TabText. A translation is added
+// here, beside the English it translates.
+constexpr Words kWords[] = {
+    {TabText::Pages, L"Pages", L"页面"},
+    {TabText::CloseNamed, L"Close %1", L"关闭“%1”"},
+    {TabText::ClosePage, L"Close page", L"关闭页面"},
+    {TabText::ScrollLeft, L"Scroll tabs left", L"向左滚动标签"},
+    {TabText::ScrollRight, L"Scroll tabs right", L"向右滚动标签"},
+    {TabText::MenuClose, L"&Close", L"关闭(&C)"},
+    {TabText::MenuCloseOthers, L"Close &other pages", L"关闭其他页面(&O)"},
+    {TabText::MenuCloseRight, L"Close pages to the &right", L"关闭右侧的页面(&R)"},
+    {TabText::AllPages, L"All pages", L"所有页面"},
+};
+
+constexpr bool InOrder() {
+  for (size_t i = 0; i < std::size(kWords); ++i) {
+    if (static_cast<size_t>(kWords[i].text) != i) return false;
   }
-  return L"";
+  return true;
 }
-
-// A string from the table in exactly this language. Strings are stored
-// sixteen to a block, each counted by its length; an empty one is missing.
-// LoadStringW is no help: it always uses the thread's language.
-std::optional<std::wstring> FindText(HMODULE module, LANGID language, UINT id) {
-  const HRSRC found = FindResourceExW(module, RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), language);
-  if (!found) return std::nullopt;
-  const HGLOBAL loaded = LoadResource(module, found);
-  const auto* at = loaded ? static_cast<const WCHAR*>(LockResource(loaded)) : nullptr;
-  if (!at) return std::nullopt;
-  const WCHAR* const end = at + SizeofResource(module, found) / sizeof(WCHAR);
-  for (UINT i = 0; i < id % 16 && at < end; ++i) at += 1 + *at;
-  if (at >= end || *at == 0 || at + 1 + *at > end) return std::nullopt;
-  return std::wstring(at + 1, *at);
-}
+static_assert(InOrder(), "kWords is indexed by TabText");
 
 }  // namespace
 
@@ -71,37 +50,21 @@ LANGID TabTextLanguage(LANGID userInterfaceLanguage) noexcept {
   }
 }
 
-std::wstring LoadTabText(HMODULE module, LANGID language, TabText text) {
-  const UINT id = static_cast<UINT>(text);
-  if (auto found = FindText(module, language, id)) return *found;
-  if (language != kEnglish) {
-    if (auto english = FindText(module, kEnglish, id)) return *english;
-  }
-  return BuiltInEnglish(text);
+const wchar_t* TabTextIn(LANGID language, TabText text) noexcept {
+  const Words& words = kWords[static_cast<size_t>(text)];
+  return language == kSimplifiedChinese ? words.chinese : words.english;
 }
 
-const std::wstring& TabTextFor(TabText text) {
-  // The user's interface language does not change while a program runs, so
-  // the words are looked up once.
-  static forms::ProcessWide<std::array<std::wstring, kCount>> words([] {
-    const auto module = reinterpret_cast<HMODULE>(&__ImageBase);
-    const LANGID language = TabTextLanguage(GetUserDefaultUILanguage());
-    std::array<std::wstring, kCount> all;
-    for (UINT i = 0; i < kCount; ++i) all[i] = LoadTabText(module, language, static_cast<TabText>(kFirst + i));
-    return all;
-  }());
-  return (*words)[static_cast<UINT>(text) - kFirst];
+const wchar_t* TabTextFor(TabText text) noexcept {
+  // The user's interface language does not change while a program runs.
+  static const LANGID language = TabTextLanguage(GetUserDefaultUILanguage());
+  return TabTextIn(language, text);
 }
 
 std::wstring FormatTabText(const std::wstring& format, const std::wstring& argument) {
   std::wstring text = format;
   if (const size_t at = text.find(L"%1"); at != std::wstring::npos) text.replace(at, 2, argument);
   return text;
-}
-
-std::wstring CloseButtonText(const std::wstring& pageCaption, bool pageToClose, bool tip) {
-  if (!pageToClose) return TabTextFor(tip ? TabText::ClosePageTip : TabText::ClosePage);
-  return FormatTabText(TabTextFor(tip ? TabText::CloseNamedTip : TabText::CloseNamed), pageCaption);
 }
 
 }  // namespace tabs

@@ -9,6 +9,7 @@
 #include "TabStripAccessible.h"
 #include "TabStripAutomation.h"
 #include "TabStripColors.h"
+#include "RowKeys.h"
 #include "TabStrings.h"
 #include "forms/Application.h"
 #include "forms/SystemSettings.h"
@@ -125,7 +126,7 @@ void TTabStrip::RelayoutFrom(int firstVisible) {
   const StripMetrics metrics = Metrics();
   const StripLayout layout = LayOutStrip(metrics, state);
   firstVisible_ = layout.firstVisible;
-  if (hover_.index >= control_.PageCount()) hover_ = {};
+  if (hover_.tab >= control_.PageCount()) hover_ = {};
   toolTips_.Follow(metrics, layout);
   Invalidate();
 }
@@ -140,7 +141,7 @@ void TTabStrip::SystemSettingsChanged() {
 }
 
 // Only the tabs or buttons that the mouse left and came to are painted again.
-void TTabStrip::SetHover(Hit hit) {
+void TTabStrip::SetHover(PartRef hit) {
   if (hit == hover_) return;
   const StripLayout layout = Layout();
   InvalidateHit(layout, hover_);
@@ -148,21 +149,21 @@ void TTabStrip::SetHover(Hit hit) {
   InvalidateHit(layout, hover_);
   // Over a tab whose caption is cut short, the whole caption as a tip.
   RECT cut{};
-  if (hit.kind == HitKind::Tab && CaptionCut(layout, hit.index)) {
-    const RECT tab = layout.Tab(hit.index).rect;
+  if (hit.part == RowPart::Tab && CaptionCut(layout, hit.tab)) {
+    const RECT tab = layout.Tab(hit.tab).rect;
     IntersectRect(&cut, &tab, &layout.tabsArea);
   }
   toolTips_.FollowCutCaption(cut);
 }
 
-void TTabStrip::InvalidateHit(const StripLayout& layout, Hit hit) {
-  if (!HandleAllocated() || hit.kind == HitKind::None) return;
+void TTabStrip::InvalidateHit(const StripLayout& layout, PartRef hit) {
+  if (!HandleAllocated() || hit.part == RowPart::Row) return;
   RECT area{};
-  if (hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) {
-    const RECT tab = layout.Tab(hit.index).rect;
+  if (hit.part == RowPart::Tab || hit.part == RowPart::ActiveClose) {
+    const RECT tab = layout.Tab(hit.tab).rect;
     IntersectRect(&area, &tab, &layout.tabsArea);
   } else {
-    area = ButtonArea(Metrics(), layout, hit.kind);
+    area = ButtonArea(Metrics(), layout, hit.part);
   }
   if (!IsRectEmpty(&area)) InvalidateRect(Handle(), &area, FALSE);
 }
@@ -218,16 +219,16 @@ void TTabStrip::WmPaint() {
 
   if (layout.scrolls) {
     if (needed(layout.scrollLeft)) {
-      PaintArrow(dc, colors, layout.scrollLeft, Pointing::Left, layout.canScrollLeft, HitKind::ScrollLeft);
+      PaintArrow(dc, colors, layout.scrollLeft, Pointing::Left, layout.canScrollLeft, RowPart::ScrollLeft);
     }
     if (needed(layout.scrollRight)) {
-      PaintArrow(dc, colors, layout.scrollRight, Pointing::Right, layout.canScrollRight, HitKind::ScrollRight);
+      PaintArrow(dc, colors, layout.scrollRight, Pointing::Right, layout.canScrollRight, RowPart::ScrollRight);
     }
-    if (needed(layout.pageList)) PaintArrow(dc, colors, layout.pageList, Pointing::Down, true, HitKind::PageList);
+    if (needed(layout.pageList)) PaintArrow(dc, colors, layout.pageList, Pointing::Down, true, RowPart::PageList);
   }
   if (layout.hasRowClose && needed(layout.rowClose)) {
     const bool any = control_.ActivePageIndex() >= 0;
-    PaintCloseGlyph(dc, colors, CenteredSquare(layout.rowClose, Metrics().closeSize), HitKind::RowClose, any,
+    PaintCloseGlyph(dc, colors, CenteredSquare(layout.rowClose, Metrics().closeSize), RowPart::RowClose, any,
                     colors.system.text);
   }
   buffer.Present(dirty);
@@ -237,7 +238,7 @@ void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, const StripColorInpu
   const TabBox box = layout.Tab(index);
   const TRzTabSheet* page = control_.Pages(index);
   const bool active = index == layout.active;
-  const bool hot = hover_.kind == HitKind::Tab && hover_.index == index;
+  const bool hot = hover_.part == RowPart::Tab && hover_.tab == index;
   const TabColors tab = ColorsOfTab(colors, ColorToRgb(page->Color()), active, hot);
 
   const StripMetrics metrics = Metrics();
@@ -260,7 +261,7 @@ void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, const StripColorInpu
             DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 
   if (active && layout.hasActiveClose) {
-    PaintCloseGlyph(dc, colors, layout.activeClose, HitKind::ActiveClose, true, tab.closeGlyph);
+    PaintCloseGlyph(dc, colors, layout.activeClose, RowPart::ActiveClose, true, tab.closeGlyph);
   }
   if (active && control_.ShowFocusRect() && Focused() && !FocusCuesHidden()) {
     RECT focus = box.caption;
@@ -270,13 +271,13 @@ void TTabStrip::PaintTab(HDC dc, const StripLayout& layout, const StripColorInpu
   }
 }
 
-ButtonState TTabStrip::StateOf(HitKind button, bool enabled) const noexcept {
+ButtonState TTabStrip::StateOf(RowPart button, bool enabled) const noexcept {
   if (!enabled) return ButtonState::Disabled;
-  if (hover_.kind != button) return ButtonState::Normal;
-  return pressed_.kind == button ? ButtonState::Pressed : ButtonState::Hot;
+  if (hover_.part != button) return ButtonState::Normal;
+  return pressed_.part == button ? ButtonState::Pressed : ButtonState::Hot;
 }
 
-void TTabStrip::PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, HitKind kind, bool enabled,
+void TTabStrip::PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, RowPart kind, bool enabled,
                                 COLORREF glyph) {
   const ButtonColors button = ColorsOfButton(colors, StateOf(kind, enabled), glyph, false);
   if (button.filled) {
@@ -305,7 +306,7 @@ void TTabStrip::PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RE
 }
 
 void TTabStrip::PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, Pointing pointing, bool enabled,
-                           HitKind kind) {
+                           RowPart kind) {
   // An arrow scrolls as it is pressed, so it shows no pressed state of its own.
   ButtonState state = StateOf(kind, enabled);
   if (state == ButtonState::Pressed) state = ButtonState::Hot;
@@ -373,12 +374,10 @@ void TTabStrip::WndProc(Message& message) {
     case WM_MOUSEHWHEEL:
       if (WmMouseWheel(GET_WHEEL_DELTA_WPARAM(message.wParam), message.msg == WM_MOUSEHWHEEL)) return;
       break;
-    case WM_KEYDOWN: WmKeyDown(static_cast<UINT>(message.wParam)); return;
+    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
-      // Shift+F10 (a system key) and the Menu key, as it comes up: the
-      // active tab's menu.
-      if (WmMenuKey(message.msg, static_cast<UINT>(message.wParam))) return;
+      if (WmKey(static_cast<UINT>(message.wParam), message.msg == WM_KEYUP)) return;
       break;
     case WM_GETDLGCODE: message.result = DLGC_WANTARROWS; return;
     case WM_GETOBJECT:
@@ -387,8 +386,12 @@ void TTabStrip::WndProc(Message& message) {
     case WM_NOTIFY:
       if (WmNotify(*reinterpret_cast<NMHDR*>(message.lParam))) return;
       break;
-    case kPartAction: WmPartAction(message.wParam, message.lParam); return;
-    default: break;
+    default:
+      if (IsRowCommandMessage(message.msg)) {
+        commands_.RunQueued(*this);
+        return;
+      }
+      break;
   }
   TWinControl::WndProc(message);
 }
@@ -414,7 +417,9 @@ bool TTabStrip::WmMouseWheel(int delta, bool horizontal) {
   wheelDelta_ += horizontal ? delta : -delta;
   const int notches = wheelDelta_ / WHEEL_DELTA;
   wheelDelta_ %= WHEEL_DELTA;
-  if (notches != 0) ScrollTo(firstVisible_ + notches);
+  const RowCommand scroll = notches < 0 ? RowCommand::ScrollLeft : RowCommand::ScrollRight;
+  for (int i = 0; i < std::abs(notches) && RunCommand(*this, scroll, nullptr); ++i) {
+  }
   return true;
 }
 
@@ -441,26 +446,34 @@ void TTabStrip::WmMouseLeave() {
   SetHover({});
 }
 
+TRzTabSheet* TTabStrip::PageAt(PartRef part) const {
+  const bool onTab = part.part == RowPart::Tab || part.part == RowPart::ActiveClose;
+  return onTab && part.tab < control_.PageCount() ? control_.Pages(part.tab) : nullptr;
+}
+
 // A tab activates as soon as it is pressed; the buttons act on release, so the
 // press only marks them (and the arrows scroll at once, a step per press).
 // The list of pages opens as the button is pressed, as a drop-down does; an
-// arrow scrolls a tab at once and again while it is held (RepeatScroll).
+// arrow scrolls a tab at once and again while it is held (WmTimer).
 void TTabStrip::WmLeftButtonDown(POINT point) {
   lastPoint_ = point;
-  const Hit hit = HitTest(Metrics(), Layout(), point);
-  switch (hit.kind) {
-    case HitKind::Tab: control_.SetActivePageIndex(hit.index); return;
-    case HitKind::PageList: ShowPageList(); return;
-    case HitKind::ScrollLeft:
-    case HitKind::ScrollRight:
-      ButtonUsed(hit.kind);
-      ScrollTo(firstVisible_ + (hit.kind == HitKind::ScrollLeft ? -1 : 1));
+  const PartRef hit = HitTest(Metrics(), Layout(), point);
+  switch (hit.part) {
+    case RowPart::Tab: RunCommand(*this, RowCommand::ActivatePage, PageAt(hit)); return;
+    case RowPart::PageList: RunCommand(*this, RowCommand::ShowPageList, nullptr); return;
+    case RowPart::ScrollLeft:
+    case RowPart::ScrollRight:
+      ButtonUsed(hit.part);
+      RunCommand(*this, CommandOf(hit.part), nullptr);
       // The first repeat comes after the keyboard's delay, as a held key's does.
       SetTimer(Handle(), kRepeatTimer, RepeatDelay(), nullptr);
       break;
-    case HitKind::ActiveClose:
-    case HitKind::RowClose: break;
-    case HitKind::None: return;
+    case RowPart::ActiveClose:
+    case RowPart::RowClose:
+      // The button closes the page that is active as it is pressed.
+      pressedPage_ = Watched<TRzTabSheet>(control_.ActivePage());
+      break;
+    case RowPart::Row: return;
   }
   pressed_ = hit;
   SetCapture(Handle());
@@ -472,18 +485,16 @@ void TTabStrip::WmLeftButtonDown(POINT point) {
 // repeat waits, as a scroll bar's arrow does).
 void TTabStrip::WmTimer(UINT_PTR timer) {
   if (timer != kRepeatTimer) return;
-  const HitKind arrow = pressed_.kind;
-  if (arrow != HitKind::ScrollLeft && arrow != HitKind::ScrollRight) {
+  const RowPart arrow = pressed_.part;
+  if (arrow != RowPart::ScrollLeft && arrow != RowPart::ScrollRight) {
     KillTimer(Handle(), kRepeatTimer);
     return;
   }
   SetTimer(Handle(), kRepeatTimer, RepeatInterval(), nullptr);
-  const StripLayout layout = Layout();
-  if (HitTest(Metrics(), layout, lastPoint_).kind != arrow) return;
-  const bool can = arrow == HitKind::ScrollLeft ? layout.canScrollLeft : layout.canScrollRight;
-  if (!can) return;
+  if (HitTest(Metrics(), Layout(), lastPoint_).part != arrow) return;
+  if (!CommandAvailable(*this, CommandOf(arrow), nullptr)) return;
   ButtonUsed(arrow);
-  ScrollTo(firstVisible_ + (arrow == HitKind::ScrollLeft ? -1 : 1));
+  RunCommand(*this, CommandOf(arrow), nullptr);
 }
 
 // The keyboard's repeat delay and rate, as the user set them: the delay is
@@ -503,101 +514,84 @@ UINT TTabStrip::RepeatInterval() {
 }
 
 void TTabStrip::WmLeftButtonUp(POINT point) {
-  const Hit pressed = pressed_;
-  if (pressed.kind == HitKind::None) return;
+  const PartRef pressed = pressed_;
+  if (pressed.part == RowPart::Row) return;
+  TRzTabSheet* const page = pressedPage_.Get();
   pressed_ = {};
+  pressedPage_ = {};
   KillTimer(Handle(), kRepeatTimer);
   ReleaseCaptureUnlessHeld();
   Invalidate();
-  const Hit released = HitTest(Metrics(), Layout(), point);
-  // A close button acts when the button is released over it, as Windows buttons do.
-  if (released.kind == pressed.kind && (pressed.kind == HitKind::ActiveClose || pressed.kind == HitKind::RowClose)) {
-    ButtonUsed(pressed.kind);
+  const PartRef released = HitTest(Metrics(), Layout(), point);
+  // A close button acts when the button is released over it, as Windows
+  // buttons do, on the page it would have closed when pressed: a page that
+  // went meanwhile is not followed by another.
+  const bool close = pressed.part == RowPart::ActiveClose || pressed.part == RowPart::RowClose;
+  if (close && released.part == pressed.part && CommandAvailable(*this, RowCommand::CloseActivePage, page)) {
+    ButtonUsed(pressed.part);
     // May destroy pages, or even this strip (it stays in memory, without a
     // window, until the message is done).
-    control_.CloseActivePage();
+    RunCommand(*this, RowCommand::CloseActivePage, page);
   }
 }
 
 // The middle button closes the tab it is pressed and released on; the close
-// glyph of the active tab counts as part of its tab.
+// glyph of the active tab counts as part of its tab. A tab in the background
+// goes without taking the user away from the page they are on.
 void TTabStrip::WmMiddleButtonDown(POINT point) {
-  const Hit hit = HitTest(Metrics(), Layout(), point);
-  if (hit.kind != HitKind::Tab && hit.kind != HitKind::ActiveClose) return;
-  middlePressedTab_ = hit.index;
+  TRzTabSheet* page = PageAt(HitTest(Metrics(), Layout(), point));
+  if (!page) return;
+  middlePressedPage_ = Watched<TRzTabSheet>(page);
+  middlePressed_ = true;
   SetCapture(Handle());
 }
 
 void TTabStrip::WmMiddleButtonUp(POINT point) {
-  const int pressedTab = middlePressedTab_;
-  if (pressedTab < 0) return;
-  middlePressedTab_ = -1;
+  TRzTabSheet* const pressed = middlePressedPage_.Get();
+  const bool held = middlePressed_;
+  middlePressedPage_ = {};
+  middlePressed_ = false;
+  if (!held) return;
   ReleaseCaptureUnlessHeld();
-  const Hit hit = HitTest(Metrics(), Layout(), point);
-  if ((hit.kind == HitKind::Tab || hit.kind == HitKind::ActiveClose) && hit.index == pressedTab) {
-    // A middle click closes the tab under it, through the same rule as the
-    // buttons; a tab in the background goes without taking the user away
-    // from the page they are on.
-    control_.ClosePage(*control_.Pages(pressedTab));  // may destroy this strip too, as above
-  }
+  // A page that went while the button was held closes nothing.
+  TRzTabSheet* released = PageAt(HitTest(Metrics(), Layout(), point));
+  if (pressed && released == pressed) RunCommand(*this, RowCommand::ClosePage, pressed);
 }
 
 // Another window took the mouse: whatever button was held here is let go
 // without acting.
 void TTabStrip::WmCaptureChanged(HWND newCapture) {
-  if (newCapture == Handle() || (pressed_.kind == HitKind::None && middlePressedTab_ < 0)) return;
+  if (newCapture == Handle() || (pressed_.part == RowPart::Row && !middlePressed_)) return;
   KillTimer(Handle(), kRepeatTimer);
   pressed_ = {};
-  middlePressedTab_ = -1;
+  pressedPage_ = {};
+  middlePressedPage_ = {};
+  middlePressed_ = false;
   Invalidate();
 }
 
 // The mouse stays with the strip while either button is still held on it.
 void TTabStrip::ReleaseCaptureUnlessHeld() {
-  if (pressed_.kind == HitKind::None && middlePressedTab_ < 0 && GetCapture() == Handle()) ReleaseCapture();
+  if (pressed_.part == RowPart::Row && !middlePressed_ && GetCapture() == Handle()) ReleaseCapture();
 }
 
-bool TTabStrip::WmMenuKey(UINT msg, UINT key) {
-  const bool shiftF10 = key == VK_F10 && GetKeyState(VK_SHIFT) < 0 && msg != WM_KEYUP;
-  const bool menuKey = key == VK_APPS && msg == WM_KEYUP;
-  if (!shiftF10 && !menuKey) return false;
-  WmContextMenu(Handle(), -1);
-  return true;
-}
-
-void TTabStrip::WmKeyDown(UINT key) {
-  if (key == VK_APPS) return;  // the menu opens as the key comes up
-  if (WmMenuKey(WM_KEYDOWN, key)) return;
-  const int count = control_.PageCount();
-  const int current = control_.ActivePageIndex();
-  int next;
-  switch (key) {
-    case VK_LEFT: next = current > 0 ? current - 1 : current; break;
-    case VK_RIGHT: next = current + 1 < count ? current + 1 : current; break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = count - 1; break;
-    default: return;
-  }
-  if (next != current && next >= 0) {
-    control_.SetActivePageIndex(next);
-    // Arrow keys move between tabs without leaving the row.
-    if (HandleAllocated() && CanFocus()) ::SetFocus(Handle());
-  }
+// The row's own keys (RowKeys): the arrows, Home and End, and the active
+// tab's menu from Shift+F10 (a system key) or the Menu key, as it comes up.
+bool TTabStrip::WmKey(UINT key, bool released) {
+  const KeyPress press{key, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0};
+  return PressRowKey(*this, press, KeyScope::Row, released);
 }
 
 // The tips of the close buttons say which page they close; a cut caption's
 // tip is the whole caption.
 bool TTabStrip::WmNotify(NMHDR& header) {
   switch (toolTips_.AsksFor(header)) {
-    case StripToolTips::Asked::CloseText: {
-      const int active = control_.ActivePageIndex();
-      const std::wstring caption = active >= 0 ? control_.Pages(active)->Caption() : std::wstring();
-      toolTips_.AnswerTextRequest(header, CloseButtonText(caption, active >= 0, true));
+    case StripToolTips::Asked::CloseText:
+      toolTips_.AnswerTextRequest(header, CommandTip(RowCommand::CloseActivePage, control_.ActivePage()));
       return true;
-    }
     case StripToolTips::Asked::CutCaption: {
-      const bool onTab = hover_.kind == HitKind::Tab && hover_.index < control_.PageCount();
-      toolTips_.AnswerTextRequest(header, onTab ? control_.Pages(hover_.index)->Caption() : std::wstring());
+      const TRzTabSheet* page = hover_.part == RowPart::Tab ? PageAt(hover_) : nullptr;
+      toolTips_.AnswerTextRequest(header, page ? page->Caption() : std::wstring());
       return true;
     }
     case StripToolTips::Asked::Nothing: break;
@@ -639,47 +633,12 @@ IRawElementProviderSimple* TTabStrip::AutomationElement() {
   return automation_;
 }
 
-bool TTabStrip::TakesInput() const noexcept {
-  if (!HandleAllocated() || !IsWindowVisible(Handle())) return false;
-  for (HWND window = Handle(); window; window = GetParent(window)) {
-    if (!IsWindowEnabled(window)) return false;
-    if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) break;
-  }
-  return true;
+RowCommandQueue::Answer TTabStrip::AskCommand(RowCommand command, TRzTabSheet* page) {
+  return commands_.Ask(*this, command, page);
 }
 
-void TTabStrip::PostPartAction(PartRef part) {
-  const unsigned serial = part.part == RowPart::Tab ? control_.Pages(part.tab)->Serial() : 0;
-  PostMessageW(Handle(), kPartAction, static_cast<WPARAM>(part.part), static_cast<LPARAM>(serial));
-}
-
-// What a screen reader asked for, now that its call has returned: the part
-// as it is now (a tab found again by its page), and refused, as everything
-// is, if a modal dialog has come up meanwhile. The message may come from
-// anywhere, so it is read as a request and nothing more.
-void TTabStrip::WmPartAction(WPARAM partValue, LPARAM serial) {
-  if (partValue > static_cast<WPARAM>(RowPart::PageList)) return;
-  PartRef part{static_cast<RowPart>(partValue), -1};
-  if (part.part == RowPart::Tab) {
-    for (int i = 0; i < control_.PageCount(); ++i) {
-      if (control_.Pages(i)->Serial() == static_cast<unsigned>(serial)) part.tab = i;
-    }
-    if (part.tab < 0) return;
-  }
-  UsePart(*this, part);
-}
-
-void TTabStrip::ButtonUsed(HitKind button) {
-  if (!automation_) return;
-  switch (button) {
-    case HitKind::ActiveClose: automation_->ButtonInvoked(RowPart::ActiveClose); break;
-    case HitKind::RowClose: automation_->ButtonInvoked(RowPart::RowClose); break;
-    case HitKind::ScrollLeft: automation_->ButtonInvoked(RowPart::ScrollLeft); break;
-    case HitKind::ScrollRight: automation_->ButtonInvoked(RowPart::ScrollRight); break;
-    case HitKind::PageList:
-    case HitKind::Tab:
-    case HitKind::None: break;
-  }
+void TTabStrip::ButtonUsed(RowPart button) {
+  if (automation_ && IsButton(button) && button != RowPart::PageList) automation_->ButtonInvoked(button);
 }
 
 void TTabStrip::ScrollIntoView(int index) { RelayoutFrom(ScrollToShow(Metrics(), State(), index)); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RowCommands.h"
 #include "TabStripColors.h"
 #include "TabStripGeometry.h"
 #include "TabStripParts.h"
@@ -17,12 +18,9 @@ struct IRawElementProviderSimple;
 namespace tabs {
 
 class TRzPageControl;
+class TRzTabSheet;
 class StripAccessible;
 class StripAutomation;
-
-// Posted to the row to carry out what a screen reader asked of a part:
-// wParam is the part (RowPart), lParam a tab's page serial number.
-inline constexpr UINT kPartAction = WM_APP + 0x51;
 
 class TTabStrip : public forms::TWinControl {
  public:
@@ -42,14 +40,12 @@ class TTabStrip : public forms::TWinControl {
   void PageRenamed(int index);
   void PageSelected(int index);
 
-  // Whether the user can reach the row now: its window is there and shown,
-  // and neither it nor a window it lives in is disabled (as a modal dialog
-  // disables the windows behind it). Screen readers may use the row only then.
-  bool TakesInput() const noexcept;
-  // One of the row's buttons was used, by the mouse or by a screen reader.
-  void ButtonUsed(HitKind button);
-  // Carries out a part's action (UsePart) once the current message is done.
-  void PostPartAction(PartRef part);
+  // One of the row's buttons was pressed, by the mouse or by a screen
+  // reader: UI Automation's clients hear that it was invoked.
+  void ButtonUsed(RowPart button);
+  // A command that assistive technology asks for: run now, or at the next
+  // turn of the loop (RowCommandQueue).
+  RowCommandQueue::Answer AskCommand(RowCommand command, TRzTabSheet* page);
   // Scrolls as little as needed to show a tab whole (the active one, when
   // it changes).
   void ScrollIntoView(int index);
@@ -57,9 +53,10 @@ class TTabStrip : public forms::TWinControl {
   // makes it active. It opens below the button that shows it, or, while the
   // row shows none, below the active tab. Returns once the menu has closed.
   void ShowPageList();
-  // The menu of a tab (close it, the others, those to its right), at a
-  // point of the screen.
-  void ShowTabMenu(int tab, POINT screen);
+  // The menu of a page's tab (close it, the others, those to its right), at
+  // a point of the screen, or with none below the tab. Returns once the menu
+  // has closed.
+  void ShowTabMenu(TRzTabSheet& page, const POINT* screen);
   // True while the list of pages is open.
   bool PageListOpen() const noexcept { return pageListOpen_; }
   // The row's UI Automation element, made as a client's first request makes
@@ -76,11 +73,11 @@ class TTabStrip : public forms::TWinControl {
   // Scrolls the row so that this tab comes first (as far as the row allows).
   void ScrollTo(int firstVisible) { RelayoutFrom(firstVisible); }
 
-  Hit HoverItem() const noexcept { return hover_; }
+  PartRef HoverItem() const noexcept { return hover_; }
   // The tooltip window of the row's buttons; made when the mouse first comes
   // over the row, null until then.
   HWND ToolTips() const noexcept { return toolTips_.Window(); }
-  Hit PressedItem() const noexcept { return pressed_; }
+  PartRef PressedItem() const noexcept { return pressed_; }
 
   TRzPageControl& Control() const noexcept { return control_; }
 
@@ -99,14 +96,14 @@ class TTabStrip : public forms::TWinControl {
   // The one relayout: the row laid out from this tab (as far as the row
   // allows), the tips moved with it, and the row repainted.
   void RelayoutFrom(int firstVisible);
-  ButtonState StateOf(HitKind button, bool enabled) const noexcept;
+  ButtonState StateOf(RowPart button, bool enabled) const noexcept;
   void WmPaint();
   void PaintTab(HDC dc, const StripLayout& layout, const StripColorInputs& colors, int index);
-  void PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, HitKind kind, bool enabled,
+  void PaintCloseGlyph(HDC dc, const StripColorInputs& colors, const RECT& box, RowPart kind, bool enabled,
                        COLORREF glyph);
   enum class Pointing { Left, Right, Down };
   void PaintArrow(HDC dc, const StripColorInputs& colors, const RECT& box, Pointing pointing, bool enabled,
-                  HitKind kind);
+                  RowPart kind);
   // A caption's width in the bold font, or in another.
   int MeasureCaption(const std::wstring& caption) const;
   int MeasureCaption(const std::wstring& caption, const forms::TFont& font) const;
@@ -116,9 +113,11 @@ class TTabStrip : public forms::TWinControl {
   // The tabs' widths, made again when what they depend on besides the
   // captions (the density, the row's height, the close glyph) has changed.
   void SettleWidths() const;
-  void SetHover(Hit hit);
+  void SetHover(PartRef hit);
   // Repaints the part of the row that shows a hit (a tab, or a button).
-  void InvalidateHit(const StripLayout& layout, Hit hit);
+  void InvalidateHit(const StripLayout& layout, PartRef hit);
+  // The page of a tab, or of the close button on it; null for other parts.
+  TRzTabSheet* PageAt(PartRef part) const;
 
   static POINT PointOf(const forms::Message& message) noexcept;
   void WmSize(forms::Message& message);
@@ -132,8 +131,7 @@ class TTabStrip : public forms::TWinControl {
   void WmCaptureChanged(HWND newCapture);
   void ReleaseCaptureUnlessHeld();
   bool WmMouseWheel(int delta, bool horizontal);
-  void WmKeyDown(UINT key);
-  bool WmMenuKey(UINT msg, UINT key);
+  bool WmKey(UINT key, bool released);
   void WmTimer(UINT_PTR timer);
   bool WmContextMenu(HWND window, LPARAM where);
   static UINT RepeatDelay();
@@ -144,7 +142,6 @@ class TTabStrip : public forms::TWinControl {
   // Where a menu of the row opens for the keyboard: below this part.
   POINT BelowOnScreen(const RECT& part) const;
   bool WmGetObject(forms::Message& message);
-  void WmPartAction(WPARAM part, LPARAM serial);
   void NotifyScreenReaders(DWORD event, LONG child) const;
   // Screen readers' objects answer that the row is gone from now on.
   void DisconnectAccessibility() noexcept;
@@ -170,12 +167,16 @@ class TTabStrip : public forms::TWinControl {
   mutable WidthsKey widthsKey_;
   forms::BitmapHandle backBuffer_;
   int firstVisible_ = 0;
-  Hit hover_;
-  // What the left button holds down: a close button or a scroll arrow.
-  Hit pressed_;
-  // The tab the middle button went down on, or -1; kept apart from the left
-  // button's, so that either button lets go without disturbing the other.
-  int middlePressedTab_ = -1;
+  PartRef hover_;
+  // What the left button holds down: a close button or a scroll arrow, and
+  // for a close button the page it closes.
+  PartRef pressed_;
+  forms::Watched<TRzTabSheet> pressedPage_;
+  // The page whose tab the middle button went down on; kept apart from the
+  // left button's, so that either button lets go without disturbing the
+  // other. Null once that page is gone.
+  forms::Watched<TRzTabSheet> middlePressedPage_;
+  bool middlePressed_ = false;
   bool tracking_ = false;
   // What the wheel has turned short of a whole notch.
   int wheelDelta_ = 0;
@@ -183,6 +184,7 @@ class TTabStrip : public forms::TWinControl {
   POINT lastPoint_{-1, -1};
   bool pageListOpen_ = false;
   static constexpr UINT_PTR kRepeatTimer = 1;
+  RowCommandQueue commands_;
   StripAccessible* accessible_ = nullptr;
   StripAutomation* automation_ = nullptr;
   StripToolTips toolTips_;

@@ -216,7 +216,7 @@ HRESULT StripAccessible::get_accState(VARIANT child, VARIANT* state) {
     }
     // Every part, the row included, is unavailable while the row takes no
     // input (behind a modal dialog); a button also while it has nothing to act on.
-    if (!PartEnabled(*strip_, layout, part)) flags |= STATE_SYSTEM_UNAVAILABLE;
+    if (!PartEnabled(*strip_, part)) flags |= STATE_SYSTEM_UNAVAILABLE;
     SetI4(state, flags);
     return S_OK;
   });
@@ -239,8 +239,8 @@ HRESULT StripAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) 
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     PartRef part;
     if (!Resolve(children, child, part)) return E_INVALIDARG;
-    const wchar_t* key = PartShortcut(part);
-    return *key ? AllocBstr(key, shortcut) : DISP_E_MEMBERNOTFOUND;
+    const std::wstring key = PartShortcut(part);
+    return key.empty() ? DISP_E_MEMBERNOTFOUND : AllocBstr(key, shortcut);
   });
 }
 
@@ -278,19 +278,21 @@ HRESULT StripAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
   });
 }
 
-// Actions are carried out by the row's own window procedure once this call
-// has returned (see kAccessibleAction); the part goes with the message by
-// what it is, a tab by its page's serial number, so that a page opened or
-// closed meanwhile changes nothing. The row refuses them while it takes no
-// input, now and again when the message comes.
+// An action is one of the row's commands, asked for on the page it names
+// now: it runs once this call has returned (RowCommandQueue), on that page
+// wherever it is by then, and not at all if the page has gone. The row
+// refuses it while it takes no input, now and again when it runs.
+HRESULT StripAccessible::Ask(RowCommand command, TRzTabSheet* page) {
+  return strip_->AskCommand(command, page) == RowCommandQueue::Answer::NotAvailable ? kRefused : S_OK;
+}
+
 HRESULT StripAccessible::accSelect(long flags, VARIANT child) {
-  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     PartRef part;
     if (!Resolve(children, child, part) || part.part != RowPart::Tab) return E_INVALIDARG;
     if (!(flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS))) return S_OK;
-    if (!PartEnabled(*strip_, layout, part)) return kRefused;
-    strip_->PostPartAction(part);
-    return S_OK;
+    const RowCommand command = flags & SELFLAG_TAKEFOCUS ? RowCommand::FocusTab : RowCommand::ActivatePage;
+    return Ask(command, strip_->Control().PageAt(part.tab));
   });
 }
 
@@ -341,30 +343,21 @@ HRESULT StripAccessible::accHitTest(long x, long y, VARIANT* child) {
     RECT client;
     GetClientRect(strip_->Handle(), &client);
     if (!PtInRect(&client, p)) return S_FALSE;
-    const Hit hit = HitTest(strip_->Metrics(), layout, p);
-    PartRef part{RowPart::Row, -1};
-    switch (hit.kind) {
-      case HitKind::Tab:
-      case HitKind::ActiveClose: part = {RowPart::Tab, hit.index}; break;
-      case HitKind::RowClose: part = {RowPart::RowClose, -1}; break;
-      case HitKind::ScrollLeft: part = {RowPart::ScrollLeft, -1}; break;
-      case HitKind::ScrollRight: part = {RowPart::ScrollRight, -1}; break;
-      case HitKind::PageList: part = {RowPart::PageList, -1}; break;
-      case HitKind::None: break;
-    }
+    PartRef part = HitTest(strip_->Metrics(), layout, p);
+    // The close button on the active tab is part of its tab here.
+    if (part.part == RowPart::ActiveClose) part.part = RowPart::Tab;
     SetI4(child, IdOf(children, part));
     return S_OK;
   });
 }
 
 HRESULT StripAccessible::accDoDefaultAction(VARIANT child) {
-  return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     PartRef part;
     if (!Resolve(children, child, part)) return E_INVALIDARG;
-    if (part.part == RowPart::Row) return DISP_E_MEMBERNOTFOUND;
-    if (!PartEnabled(*strip_, layout, part)) return kRefused;
-    strip_->PostPartAction(part);
-    return S_OK;
+    PartCommand command{};
+    if (!CommandOfPart(*strip_, part, command)) return DISP_E_MEMBERNOTFOUND;
+    return Ask(command.command, command.page);
   });
 }
 

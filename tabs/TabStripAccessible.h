@@ -2,18 +2,21 @@
 // What screen readers see of a tab strip (Microsoft Active Accessibility): a
 // page tab list whose children are the tabs (name = caption, selected = the
 // active one), followed by the strip's buttons; the parts and what they say
-// are TabStripParts', which the UI Automation provider tells too. Actions
-// asked for through this interface are carried out later by the strip's own
-// window procedure, never inside the COM call (TTabStrip::PostPartAction),
-// and refused while the row takes no input.
+// are TabStripParts', which the UI Automation provider tells too. An action
+// asked for through this interface is one of the row's commands, run once
+// the COM call has returned (RowCommandQueue), and refused while the row
+// takes no input.
 
 #include <windows.h>
 
 #include <objbase.h>
 #include <oleacc.h>
 
+#include "RowCommands.h"
+
 namespace tabs {
 
+class TRzTabSheet;
 class TTabStrip;
 
 // COM objects are destroyed by Release, never through an interface pointer,
@@ -63,6 +66,8 @@ class StripAccessible final : public IAccessible {
 
  private:
   ~StripAccessible();
+  // Asks the row for a command on a page, for a client that wants it done.
+  HRESULT Ask(RowCommand command, TRzTabSheet* page);
 
   LONG references_ = 1;
   TTabStrip* strip_;

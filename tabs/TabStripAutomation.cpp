@@ -29,14 +29,6 @@ CONTROLTYPEID ControlTypeOf(RowPart part) noexcept {
   }
 }
 
-TabText TypeWordOf(RowPart part) noexcept {
-  switch (part) {
-    case RowPart::Row: return TabText::TypeTab;
-    case RowPart::Tab: return TabText::TypeTabItem;
-    default: return TabText::TypeButton;
-  }
-}
-
 // The class names clients see: the row's window class, and names of the
 // same family for the parts that have no window.
 const wchar_t* ClassNameOf(RowPart part) noexcept {
@@ -68,8 +60,6 @@ std::wstring AutomationIdOf(const TTabStrip& strip, PartRef part, unsigned seria
   }
   return {};
 }
-
-bool IsButton(RowPart part) noexcept { return part != RowPart::Row && part != RowPart::Tab; }
 
 // The row itself and its tabs take the keyboard focus; the buttons do not.
 bool Focusable(RowPart part) noexcept { return !IsButton(part); }
@@ -169,7 +159,7 @@ bool StripAutomation::Resolve(const TTabStrip& strip, const StripLayout& layout,
     part = {RowPart::Tab, index};
     return index >= 0;
   }
-  part = {identity_.part, -1};
+  part = {identity_.part, identity_.part == RowPart::ActiveClose ? layout.active : -1};
   return PartShown(strip, layout, part);
 }
 
@@ -182,8 +172,15 @@ StripAutomation* StripAutomation::ElementOf(const TTabStrip& strip, PartRef part
     const unsigned serial = page->Serial();
     auto found = tabs_.find(serial);
     if (found == tabs_.end()) {
-      found = tabs_.emplace(serial, nullptr).first;
-      found->second = new StripAutomation(nullptr, window_, this, Identity{RowPart::Tab, serial}, page);
+      // Made before it has a place in the map: without the memory for
+      // either, the map is left as it was.
+      auto* made = new StripAutomation(nullptr, window_, this, Identity{RowPart::Tab, serial}, page);
+      try {
+        found = tabs_.emplace(serial, made).first;
+      } catch (...) {
+        made->Release();
+        throw;
+      }
     }
     element = found->second;
   } else {
@@ -240,7 +237,6 @@ HRESULT StripAutomation::PropertyOf(const TTabStrip& strip, const StripLayout& l
                                     PROPERTYID property, VARIANT* value) {
   switch (property) {
     case UIA_ControlTypePropertyId: SetInt(value, ControlTypeOf(part.part)); return S_OK;
-    case UIA_LocalizedControlTypePropertyId: return SetText(value, TabTextFor(TypeWordOf(part.part)));
     case UIA_NamePropertyId: return SetText(value, PartName(strip, part));
     case UIA_AutomationIdPropertyId: return SetText(value, AutomationIdOf(strip, part, identity_.serial));
     case UIA_ClassNamePropertyId: return SetText(value, ClassNameOf(part.part));
@@ -250,10 +246,10 @@ HRESULT StripAutomation::PropertyOf(const TTabStrip& strip, const StripLayout& l
       return help.empty() ? S_OK : SetText(value, help);
     }
     case UIA_AcceleratorKeyPropertyId: {
-      const wchar_t* key = PartShortcut(part);
-      return *key ? SetText(value, key) : S_OK;
+      const std::wstring key = PartShortcut(part);
+      return key.empty() ? S_OK : SetText(value, key);
     }
-    case UIA_IsEnabledPropertyId: SetBool(value, PartEnabled(strip, layout, part)); return S_OK;
+    case UIA_IsEnabledPropertyId: SetBool(value, PartEnabled(strip, part)); return S_OK;
     case UIA_IsOffscreenPropertyId:
       SetBool(value, !IsWindowVisible(window_) || PartScrolledAway(layout, part));
       return S_OK;
@@ -397,18 +393,7 @@ HRESULT StripAutomation::ElementProviderFromPoint(double x, double y, IRawElemen
     ScreenToClient(window_, &point);
     RECT client{0, 0, strip.Width(), strip.Height()};
     if (!PtInRect(&client, point)) return S_OK;
-    const Hit hit = HitTest(strip.Metrics(), layout, point);
-    PartRef part{RowPart::Row, -1};
-    switch (hit.kind) {
-      case HitKind::Tab: part = {RowPart::Tab, hit.index}; break;
-      case HitKind::ActiveClose: part = {RowPart::ActiveClose, -1}; break;
-      case HitKind::RowClose: part = {RowPart::RowClose, -1}; break;
-      case HitKind::ScrollLeft: part = {RowPart::ScrollLeft, -1}; break;
-      case HitKind::ScrollRight: part = {RowPart::ScrollRight, -1}; break;
-      case HitKind::PageList: part = {RowPart::PageList, -1}; break;
-      case HitKind::None: break;
-    }
-    return HandOut(strip, part, element);
+    return HandOut(strip, HitTest(strip.Metrics(), layout, point), element);
   });
 }
 

@@ -10,11 +10,13 @@
 // pattern (one tab selected, always one while there are pages) and Scroll
 // (horizontal only, a tab a step, as the arrows scroll); each TabItem has
 // SelectionItem (Select does what a click on the tab does) and ScrollItem;
-// each button has Invoke (a close goes through OnClose, and answers
-// UIA_E_INVALIDOPERATION when OnClose keeps the page), but the button that
-// lists every page, which has ExpandCollapse. While the row takes
-// no input (a modal dialog disables the window behind it) every element
-// reports IsEnabled false and every action answers UIA_E_ELEMENTNOTENABLED.
+// each button has Invoke (a close goes through OnClose), but the button that
+// lists every page, which has ExpandCollapse. Every action is one of the
+// row's commands; those that run the application's handlers (Select,
+// SetFocus on a tab, Invoke, Expand) run once the call has returned, on the
+// page the element stands for. While the row takes no input (a modal dialog
+// disables the window behind it) every element reports IsEnabled false and
+// every action answers UIA_E_ELEMENTNOTENABLED.
 //
 // Each element is one object for as long as it exists: a tab's object
 // stands for its page whatever the page's place, and goes when the page
@@ -149,7 +151,8 @@ class StripAutomation final : public IRawElementProviderSimple,
                 PartRef& to) const noexcept;
   // Raises an automation event on the element of a part, when anyone listens.
   void Raise(PartRef part, EVENTID event);
-  HRESULT UseAndAnswer(TTabStrip& strip, PartRef part);
+  // Asks the row for a command, for the client that wants it done.
+  HRESULT Ask(TTabStrip& strip, RowCommand command, TRzTabSheet* page);
   static int RuntimeIdOf(Identity identity, int (&id)[3]) noexcept;
 
   LONG references_ = 1;
@@ -166,7 +169,7 @@ class StripAutomation final : public IRawElementProviderSimple,
   // The row's element keeps each element it handed out, with a reference,
   // so that a part is always the same object: the buttons by part, the tabs
   // by their page's serial number.
-  StripAutomation* buttons_[7] = {};
+  StripAutomation* buttons_[kRowPartCount] = {};
   std::unordered_map<unsigned, StripAutomation*> tabs_;
 };
 #pragma GCC diagnostic pop

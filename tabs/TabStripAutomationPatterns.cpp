@@ -1,7 +1,8 @@
 // The control patterns of the tab row's UI Automation elements (see
 // TabStripAutomation.h): what a client can ask of the row, a tab and a
-// button, and do with them. Every action does what the mouse does, and
-// nothing while the row takes no input.
+// button, and do with them. Every action is one of the row's commands
+// (RowCommands.h): it does what the mouse does, and nothing while the row
+// takes no input.
 
 #include <algorithm>
 #include <cmath>
@@ -34,30 +35,26 @@ bool IsScrollAmount(uia::ScrollAmount amount) noexcept {
 
 }  // namespace
 
-HRESULT StripAutomation::UseAndAnswer(TTabStrip& strip, PartRef part) {
-  // The page control's handlers run in here and may destroy the row: what
-  // they destroy stays in memory until the message loop comes round again.
-  const HandlerScope handling;
-  switch (UsePart(strip, part)) {
-    case PartUse::Done: return S_OK;
-    case PartUse::Refused: return uia::kInvalidOperation;
-    case PartUse::NotEnabled: return uia::kElementNotEnabled;
-    case PartUse::NoAction: break;
+// A client's request is one of the row's commands on the page it names now:
+// what runs the application's handlers waits for the next turn of the loop,
+// and the call returns at once (RowCommandQueue).
+HRESULT StripAutomation::Ask(TTabStrip& strip, RowCommand command, TRzTabSheet* page) {
+  switch (strip.AskCommand(command, page)) {
+    case RowCommandQueue::Answer::Done:
+    case RowCommandQueue::Answer::Queued: return S_OK;
+    case RowCommandQueue::Answer::NotAvailable: break;
   }
-  return uia::kInvalidOperation;
+  return uia::kElementNotEnabled;
 }
 
 HRESULT StripAutomation::SetFocus() {
   return Answer([&](TTabStrip& strip, const StripLayout&, PartRef part) -> HRESULT {
-    if (!strip.TakesInput()) return uia::kElementNotEnabled;
+    if (!RowTakesInput(strip)) return uia::kElementNotEnabled;
     if (part.part != RowPart::Row && part.part != RowPart::Tab) return uia::kInvalidOperation;
     if (!strip.CanFocus()) return uia::kInvalidOperation;
     // A tab takes the focus as the keys give it: the row has it, on that tab.
-    if (part.part == RowPart::Tab) {
-      const LifeWatch watch = strip.Watch();
-      const HRESULT selected = UseAndAnswer(strip, part);
-      if (FAILED(selected) || !watch.Alive() || !strip.CanFocus()) return selected;
-    }
+    if (part.part == RowPart::Tab) return Ask(strip, RowCommand::FocusTab, page_.Get());
+    // The row itself: only the focus moves, and no handler runs.
     strip.SetFocus();
     return S_OK;
   });
@@ -106,14 +103,16 @@ HRESULT StripAutomation::Scroll(uia::ScrollAmount horizontal, uia::ScrollAmount 
   // The row scrolls sideways only.
   if (vertical != uia::ScrollAmount_NoAmount) return uia::kInvalidOperation;
   return Answer([&](TTabStrip& strip, const StripLayout& layout, PartRef) -> HRESULT {
-    if (!strip.TakesInput()) return uia::kElementNotEnabled;
+    if (!RowTakesInput(strip)) return uia::kElementNotEnabled;
     if (horizontal == uia::ScrollAmount_NoAmount) return S_OK;
     if (!layout.scrolls) return uia::kInvalidOperation;
     const bool small = horizontal == uia::ScrollAmount_SmallDecrement || horizontal == uia::ScrollAmount_SmallIncrement;
     const bool back = horizontal == uia::ScrollAmount_SmallDecrement || horizontal == uia::ScrollAmount_LargeDecrement;
+    // A small step is a tab; a large one as many as the row shows whole. At
+    // either end the row stays where it is.
     const int step = small ? 1 : WholeTabsShown(layout);
-    strip.ScrollTo(layout.firstVisible + (back ? -step : step));
-    return S_OK;
+    const int first = std::clamp(layout.firstVisible + (back ? -step : step), 0, layout.maxFirst);
+    return Ask(strip, RowCommand::ScrollToTab, strip.Control().PageAt(first));
   });
 }
 
@@ -121,11 +120,11 @@ HRESULT StripAutomation::SetScrollPercent(double horizontal, double vertical) {
   if (vertical != uia::kScrollPatternNoScroll) return uia::kInvalidOperation;
   if (horizontal != uia::kScrollPatternNoScroll && !(horizontal >= 0.0 && horizontal <= 100.0)) return E_INVALIDARG;
   return Answer([&](TTabStrip& strip, const StripLayout& layout, PartRef) -> HRESULT {
-    if (!strip.TakesInput()) return uia::kElementNotEnabled;
+    if (!RowTakesInput(strip)) return uia::kElementNotEnabled;
     if (horizontal == uia::kScrollPatternNoScroll) return S_OK;
     if (!layout.scrolls) return uia::kInvalidOperation;
-    strip.ScrollTo(static_cast<int>(std::lround(horizontal / 100.0 * layout.maxFirst)));
-    return S_OK;
+    const int first = static_cast<int>(std::lround(horizontal / 100.0 * layout.maxFirst));
+    return Ask(strip, RowCommand::ScrollToTab, strip.Control().PageAt(std::clamp(first, 0, layout.maxFirst)));
   });
 }
 
@@ -179,21 +178,22 @@ HRESULT StripAutomation::get_VerticallyScrollable(BOOL* result) {
 // --- ISelectionItemProvider, IScrollItemProvider: a tab ------------------------------------
 
 HRESULT StripAutomation::Select() {
-  return Answer([&](TTabStrip& strip, const StripLayout&, PartRef part) { return UseAndAnswer(strip, part); });
+  return Answer(
+      [&](TTabStrip& strip, const StripLayout&, PartRef) { return Ask(strip, RowCommand::ActivatePage, page_.Get()); });
 }
 
 // One tab is selected at a time, and always one: adding the selected tab
 // changes nothing; adding another, or taking the selected one away, cannot be done.
 HRESULT StripAutomation::AddToSelection() {
   return Answer([&](const TTabStrip& strip, const StripLayout& layout, PartRef part) -> HRESULT {
-    if (!strip.TakesInput()) return uia::kElementNotEnabled;
+    if (!RowTakesInput(strip)) return uia::kElementNotEnabled;
     return part.tab == layout.active ? S_OK : uia::kInvalidOperation;
   });
 }
 
 HRESULT StripAutomation::RemoveFromSelection() {
   return Answer([&](const TTabStrip& strip, const StripLayout& layout, PartRef part) -> HRESULT {
-    if (!strip.TakesInput()) return uia::kElementNotEnabled;
+    if (!RowTakesInput(strip)) return uia::kElementNotEnabled;
     return part.tab == layout.active ? uia::kInvalidOperation : S_OK;
   });
 }
@@ -216,26 +216,29 @@ HRESULT StripAutomation::get_SelectionContainer(IRawElementProviderSimple** cont
 }
 
 HRESULT StripAutomation::ScrollIntoView() {
-  return Answer([&](TTabStrip& strip, const StripLayout&, PartRef part) -> HRESULT {
-    if (!strip.TakesInput()) return uia::kElementNotEnabled;
-    strip.ScrollIntoView(part.tab);
-    return S_OK;
-  });
+  return Answer(
+      [&](TTabStrip& strip, const StripLayout&, PartRef) { return Ask(strip, RowCommand::ShowTab, page_.Get()); });
 }
 
 // --- IInvokeProvider: a button -------------------------------------------------------------
 
 HRESULT StripAutomation::Invoke() {
-  return Answer([&](TTabStrip& strip, const StripLayout&, PartRef part) { return UseAndAnswer(strip, part); });
+  return Answer([&](TTabStrip& strip, const StripLayout&, PartRef part) -> HRESULT {
+    PartCommand command{};
+    if (!CommandOfPart(strip, part, command)) return uia::kInvalidOperation;
+    const HRESULT asked = Ask(strip, command.command, command.page);
+    // The button was pressed, as a click presses it: clients hear so.
+    if (SUCCEEDED(asked)) strip.ButtonUsed(part.part);
+    return asked;
+  });
 }
 
 // --- IExpandCollapseProvider: the list of pages' button -----------------------------------
 
 HRESULT StripAutomation::Expand() {
-  return Answer([&](TTabStrip& strip, const StripLayout& layout, PartRef part) -> HRESULT {
-    if (!PartEnabled(strip, layout, part)) return uia::kElementNotEnabled;
-    if (!strip.PageListOpen()) strip.PostPartAction(part);
-    return S_OK;
+  return Answer([&](TTabStrip& strip, const StripLayout&, PartRef) -> HRESULT {
+    if (strip.PageListOpen()) return S_OK;
+    return Ask(strip, RowCommand::ShowPageList, nullptr);
   });
 }
 

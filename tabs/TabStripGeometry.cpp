@@ -152,13 +152,13 @@ StripLayout LayOutStrip(const StripMetrics& m, const StripState& s) {
   return layout;
 }
 
-RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, HitKind button) {
+RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, RowPart button) {
   switch (button) {
-    case HitKind::RowClose: return layout.hasRowClose ? layout.rowClose : RECT{};
-    case HitKind::ScrollLeft: return layout.scrolls ? layout.scrollLeft : RECT{};
-    case HitKind::ScrollRight: return layout.scrolls ? layout.scrollRight : RECT{};
-    case HitKind::PageList: return layout.scrolls ? layout.pageList : RECT{};
-    case HitKind::ActiveClose: {
+    case RowPart::RowClose: return layout.hasRowClose ? layout.rowClose : RECT{};
+    case RowPart::ScrollLeft: return layout.scrolls ? layout.scrollLeft : RECT{};
+    case RowPart::ScrollRight: return layout.scrolls ? layout.scrollRight : RECT{};
+    case RowPart::PageList: return layout.scrolls ? layout.pageList : RECT{};
+    case RowPart::ActiveClose: {
       if (!layout.hasActiveClose) return {};
       // The close glyph answers a little beyond its drawing, but only within
       // its tab and the tabs' area.
@@ -170,24 +170,24 @@ RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, HitKind button
       IntersectRect(&area, &inTab, &layout.tabsArea);
       return area;
     }
-    case HitKind::Tab:
-    case HitKind::None: break;
+    case RowPart::Tab:
+    case RowPart::Row: break;
   }
   return {};
 }
 
-Hit HitTest(const StripMetrics& m, const StripLayout& layout, POINT p) {
-  for (const HitKind button : {HitKind::RowClose, HitKind::ScrollLeft, HitKind::ScrollRight, HitKind::PageList}) {
+PartRef HitTest(const StripMetrics& m, const StripLayout& layout, POINT p) {
+  for (const RowPart button : {RowPart::RowClose, RowPart::ScrollLeft, RowPart::ScrollRight, RowPart::PageList}) {
     if (Inside(ButtonArea(m, layout, button), p)) return {button, -1};
   }
   if (!Inside(layout.tabsArea, p) || layout.count == 0) return {};
-  if (layout.active >= 0 && Inside(ButtonArea(m, layout, HitKind::ActiveClose), p)) {
-    return {HitKind::ActiveClose, layout.active};
+  if (layout.active >= 0 && Inside(ButtonArea(m, layout, RowPart::ActiveClose), p)) {
+    return {RowPart::ActiveClose, layout.active};
   }
   const int index = layout.widths->IndexAt(layout.firstOffset + p.x, layout.cap);
   if (index < layout.firstVisible) return {};
   // Inactive tabs start lower; the strip above them belongs to no tab.
-  if (Inside(layout.Tab(index).rect, p)) return {HitKind::Tab, index};
+  if (Inside(layout.Tab(index).rect, p)) return {RowPart::Tab, index};
   return {};
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "RowParts.h"
 #include "TabWidths.h"
 
 namespace tabs {
@@ -91,14 +92,6 @@ struct StripLayout {
   bool closeOnActiveTab = true;
 };
 
-enum class HitKind { None, Tab, ActiveClose, ScrollLeft, ScrollRight, RowClose, PageList };
-
-struct Hit {
-  HitKind kind = HitKind::None;
-  int index = -1;  // the tab, for Tab and ActiveClose
-  bool operator==(const Hit&) const = default;
-};
-
 // A tab's width for a caption width: every tab keeps room for the close
 // glyph, so widths do not change when another tab becomes active.
 int TabWidth(const StripMetrics& metrics, int captionWidth, bool closeOnActiveTab);
@@ -107,12 +100,14 @@ int NaturalTabWidth(const StripMetrics& metrics, int captionWidth, bool closeOnA
 
 StripLayout LayOutStrip(const StripMetrics& metrics, const StripState& state);
 
-Hit HitTest(const StripMetrics& metrics, const StripLayout& layout, POINT point);
+// The part at a point of the row: a button, a tab (the active tab's close
+// glyph apart), or the row itself where there is none.
+PartRef HitTest(const StripMetrics& metrics, const StripLayout& layout, POINT point);
 
 // Where a button of the row answers the mouse (for the close glyph of the
 // active tab, a little more than its drawing); empty when the row does not
-// show that button. Only the buttons have one: for Tab and None it is empty.
-RECT ButtonArea(const StripMetrics& metrics, const StripLayout& layout, HitKind button);
+// show that button. Only the buttons have one: for the row and a tab it is empty.
+RECT ButtonArea(const StripMetrics& metrics, const StripLayout& layout, RowPart button);
 
 // The first visible tab that shows tab `index` wholly, moving as little as
 // possible from the current one.

@@ -1,7 +1,8 @@
 // The tab row's menus: the menu of a tab (a right click, Shift+F10 or the
 // Menu key, a touch held down) and the list of every page (its button, and
 // Ctrl+Shift+A). Both are the system's popup menus, which the keyboard and
-// screen readers use as they use any other.
+// screen readers use as they use any other, and each item is one of the
+// row's commands (RowCommands.h).
 
 #include <windows.h>
 #include <windowsx.h>
@@ -21,9 +22,13 @@ using namespace forms;
 
 namespace {
 
-enum TabCommand : UINT { kClose = 1, kCloseOthers, kCloseRight };
-// The list's items: the page at each place, from here on.
+// The list's items: the page at each place, from here on. The tab menu's
+// items are its commands, numbered from 1.
 constexpr UINT kFirstPage = 100;
+
+// The commands of a tab's menu, in the menu's order.
+constexpr RowCommand kTabMenu[] = {RowCommand::ClosePage, RowCommand::CloseOtherPages,
+                                   RowCommand::ClosePagesToTheRight};
 
 // A popup menu, destroyed on every path.
 class PopupMenu {
@@ -54,15 +59,6 @@ std::wstring MenuText(const std::wstring& caption) {
   return text;
 }
 
-// Whether OnClose would let any of these pages go.
-bool AnyMayClose(TRzPageControl& control, const std::vector<TRzTabSheet*>& pages, const LifeWatch& watch) {
-  for (TRzTabSheet* page : pages) {
-    if (!watch.Alive()) return false;
-    if (control.IndexOfPage(page) >= 0 && control.CanClosePage(*page)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 POINT TTabStrip::BelowOnScreen(const RECT& part) const {
@@ -80,59 +76,45 @@ bool TTabStrip::FocusCuesHidden() const {
 // it happened; Shift+F10 or the Menu key (no point, -1) opens the active
 // tab's, below it. Anywhere else the row has no menu of its own.
 bool TTabStrip::WmContextMenu(HWND, LPARAM where) {
-  const StripLayout layout = Layout();
-  if (where == -1) {
-    if (layout.active < 0) return false;
-    RECT tab = layout.Tab(layout.active).rect;
-    IntersectRect(&tab, &tab, &layout.tabsArea);
-    ShowTabMenu(layout.active, BelowOnScreen(IsRectEmpty(&tab) ? layout.tabsArea : tab));
-    return true;
-  }
+  if (where == -1) return RunCommand(*this, RowCommand::ShowTabMenu, control_.ActivePage());
   const POINT screen{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
   POINT client = screen;
   ScreenToClient(Handle(), &client);
-  const Hit hit = HitTest(Metrics(), layout, client);
-  if (hit.kind != HitKind::Tab && hit.kind != HitKind::ActiveClose) return false;
-  ShowTabMenu(hit.index, screen);
-  return true;
+  TRzTabSheet* page = PageAt(HitTest(Metrics(), Layout(), client));
+  return page && RunCommand(*this, RowCommand::ShowTabMenu, page, &screen);
 }
 
-// What each item would close, asked of OnClose before the menu shows: an
-// item that would close nothing is greyed out ("Close" on a page that never
-// closes). The pages go one by one, each through OnClose, from the last one
-// back, as closing them by hand would; where the page on screen goes, the
-// close rule chooses the next.
-void TTabStrip::ShowTabMenu(int tab, POINT screen) {
-  if (!HandleAllocated() || tab < 0 || tab >= control_.PageCount()) return;
-  TRzTabSheet* page = control_.Pages(tab);
-  std::vector<TRzTabSheet*> others;
-  std::vector<TRzTabSheet*> right;
-  for (int i = control_.PageCount() - 1; i >= 0; --i) {
-    if (i == tab) continue;
-    others.push_back(control_.Pages(i));
-    if (i > tab) right.push_back(control_.Pages(i));
-  }
+// Each item is a command on this page, greyed out when it would close
+// nothing (OnClose is asked before the menu shows): "Close" on a page that
+// never closes. The pages go one by one, each through OnClose, as closing
+// them by hand would.
+void TTabStrip::ShowTabMenu(TRzTabSheet& page, const POINT* screen) {
+  if (!HandleAllocated() || control_.IndexOfPage(&page) < 0) return;
   const LifeWatch watch = Watch();
-  const Watched<TRzTabSheet> chosen(page);
-  const bool closes = control_.CanClosePage(*page);
-  const bool othersClose = watch.Alive() && AnyMayClose(control_, others, watch);
-  const bool rightClose = watch.Alive() && AnyMayClose(control_, right, watch);
+  const Watched<TRzTabSheet> chosen(&page);
+  bool would[std::size(kTabMenu)] = {};
+  for (size_t i = 0; i < std::size(kTabMenu) && watch.Alive() && chosen.Get(); ++i) {
+    would[i] = CommandWouldClose(*this, kTabMenu[i], page);
+  }
   // A handler asked may have taken the row or the page away.
   if (!watch.Alive() || !chosen.Get()) return;
-
-  PopupMenu menu;
-  menu.Add(kClose, TabTextFor(TabText::MenuClose), closes);
-  menu.Add(kCloseOthers, TabTextFor(TabText::MenuCloseOthers), othersClose);
-  menu.Add(kCloseRight, TabTextFor(TabText::MenuCloseRight), rightClose);
-  const UINT command = static_cast<UINT>(
-      TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, Handle(), nullptr));
-  if (!watch.Alive() || !chosen.Get()) return;
-  switch (command) {
-    case kClose: control_.ClosePage(*chosen.Get()); break;
-    case kCloseOthers: control_.ClosePages(others); break;
-    case kCloseRight: control_.ClosePages(right); break;
-    default: break;
+  POINT at{};
+  if (screen) {
+    at = *screen;
+  } else {
+    const StripLayout layout = Layout();
+    RECT tab = layout.Tab(control_.IndexOfPage(&page)).rect;
+    IntersectRect(&tab, &tab, &layout.tabsArea);
+    at = BelowOnScreen(IsRectEmpty(&tab) ? layout.tabsArea : tab);
   }
+  PopupMenu menu;
+  for (size_t i = 0; i < std::size(kTabMenu); ++i) {
+    menu.Add(static_cast<UINT>(i + 1), CommandName(kTabMenu[i], &page), would[i]);
+  }
+  const UINT item =
+      static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr));
+  if (!watch.Alive() || !chosen.Get() || item < 1 || item > std::size(kTabMenu)) return;
+  RunCommand(*this, kTabMenu[item - 1], chosen.Get());
 }
 
 void TTabStrip::ShowPageList() {
@@ -168,9 +150,7 @@ void TTabStrip::ShowPageList() {
   pageListOpen_ = false;
   if (command < kFirstPage || command - kFirstPage >= pages.size()) return;
   // The page chosen, wherever it is by now.
-  if (TRzTabSheet* page = pages[command - kFirstPage].Get()) {
-    if (const int index = control_.IndexOfPage(page); index >= 0) control_.SetActivePageIndex(index);
-  }
+  if (TRzTabSheet* page = pages[command - kFirstPage].Get()) RunCommand(*this, RowCommand::ActivatePage, page);
 }
 
 }  // namespace tabs

@@ -1,32 +1,12 @@
 #include "TabStripParts.h"
 
 #include "PageControl.h"
+#include "RowKeys.h"
 #include "TabSheet.h"
 #include "TabStrings.h"
 #include "TabStrip.h"
 
 namespace tabs {
-namespace {
-
-HitKind HitOf(RowPart part) noexcept {
-  switch (part) {
-    case RowPart::Tab: return HitKind::Tab;
-    case RowPart::ActiveClose: return HitKind::ActiveClose;
-    case RowPart::RowClose: return HitKind::RowClose;
-    case RowPart::ScrollLeft: return HitKind::ScrollLeft;
-    case RowPart::ScrollRight: return HitKind::ScrollRight;
-    case RowPart::PageList: return HitKind::PageList;
-    case RowPart::Row: break;
-  }
-  return HitKind::None;
-}
-
-std::wstring ActiveCaption(const TTabStrip& strip) {
-  const int active = strip.Control().ActivePageIndex();
-  return active >= 0 ? strip.Control().Pages(active)->Caption() : std::wstring();
-}
-
-}  // namespace
 
 RowButtons ButtonsOf(const StripLayout& layout) noexcept {
   RowButtons buttons{};
@@ -37,6 +17,36 @@ RowButtons ButtonsOf(const StripLayout& layout) noexcept {
     buttons.parts[buttons.count++] = RowPart::PageList;
   }
   return buttons;
+}
+
+RowCommand CommandOf(RowPart button) noexcept {
+  switch (button) {
+    case RowPart::ScrollLeft: return RowCommand::ScrollLeft;
+    case RowPart::ScrollRight: return RowCommand::ScrollRight;
+    case RowPart::PageList: return RowCommand::ShowPageList;
+    case RowPart::Tab: return RowCommand::ActivatePage;
+    case RowPart::Row:
+    case RowPart::ActiveClose:
+    case RowPart::RowClose: break;
+  }
+  return RowCommand::CloseActivePage;
+}
+
+bool CommandOfPart(const TTabStrip& strip, PartRef part, PartCommand& out) noexcept {
+  const TRzPageControl& control = strip.Control();
+  switch (part.part) {
+    case RowPart::Row: return false;
+    case RowPart::Tab:
+      if (part.tab < 0 || part.tab >= control.PageCount()) return false;
+      out = {RowCommand::ActivatePage, control.PageAt(part.tab)};
+      return true;
+    case RowPart::ActiveClose:
+    case RowPart::RowClose: out = {RowCommand::CloseActivePage, control.ActivePage()}; return true;
+    case RowPart::ScrollLeft:
+    case RowPart::ScrollRight:
+    case RowPart::PageList: out = {CommandOf(part.part), nullptr}; return true;
+  }
+  return false;
 }
 
 bool PartShown(const TTabStrip& strip, const StripLayout& layout, PartRef part) noexcept {
@@ -53,40 +63,27 @@ bool PartShown(const TTabStrip& strip, const StripLayout& layout, PartRef part) 
 }
 
 std::wstring PartName(const TTabStrip& strip, PartRef part) {
-  switch (part.part) {
-    case RowPart::Row: return TabTextFor(TabText::Pages);
-    case RowPart::Tab: return strip.Control().Pages(part.tab)->Caption();
-    case RowPart::ActiveClose:
-    case RowPart::RowClose:
-      // It closes the active page: it says which.
-      return CloseButtonText(ActiveCaption(strip), strip.Control().ActivePageIndex() >= 0, false);
-    case RowPart::ScrollLeft: return TabTextFor(TabText::ScrollLeft);
-    case RowPart::ScrollRight: return TabTextFor(TabText::ScrollRight);
-    case RowPart::PageList: return TabTextFor(TabText::AllPages);
-  }
-  return {};
+  if (part.part == RowPart::Row) return TabTextFor(TabText::Pages);
+  if (part.part == RowPart::Tab) return strip.Control().Pages(part.tab)->Caption();
+  PartCommand command{};
+  CommandOfPart(strip, part, command);
+  return CommandName(command.command, command.page);
 }
 
+// A tip that says no more than the name is not help: it would only be heard twice.
 std::wstring PartHelp(const TTabStrip& strip, PartRef part) {
-  switch (part.part) {
-    case RowPart::ActiveClose:
-    case RowPart::RowClose: return CloseButtonText(ActiveCaption(strip), strip.Control().ActivePageIndex() >= 0, true);
-    case RowPart::ScrollLeft: return TabTextFor(TabText::ScrollLeft);
-    case RowPart::ScrollRight: return TabTextFor(TabText::ScrollRight);
-    case RowPart::PageList: return TabTextFor(TabText::AllPagesTip);
-    case RowPart::Row:
-    case RowPart::Tab: break;
-  }
-  return {};
+  if (!IsButton(part.part)) return {};
+  PartCommand command{};
+  CommandOfPart(strip, part, command);
+  std::wstring tip = CommandTip(command.command, command.page);
+  return tip == CommandName(command.command, command.page) ? std::wstring() : tip;
 }
 
-const wchar_t* PartShortcut(PartRef part) noexcept {
+std::wstring PartShortcut(PartRef part) {
   switch (part.part) {
-    case RowPart::Row: return L"Ctrl+Tab";
-    case RowPart::ActiveClose:
-    case RowPart::RowClose: return L"Ctrl+F4";
-    case RowPart::PageList: return L"Ctrl+Shift+A";
-    default: return L"";
+    case RowPart::Row: return CommandKeys(RowCommand::ActivatePage);
+    case RowPart::Tab: return {};
+    default: return CommandKeys(CommandOf(part.part));
   }
 }
 
@@ -112,41 +109,10 @@ bool PartScrolledAway(const StripLayout& layout, PartRef part) noexcept {
   return part.part == RowPart::Tab && !layout.Tab(part.tab).visible;
 }
 
-bool PartEnabled(const TTabStrip& strip, const StripLayout& layout, PartRef part) noexcept {
-  if (!strip.TakesInput()) return false;
-  switch (part.part) {
-    case RowPart::ActiveClose:
-    case RowPart::RowClose: return layout.active >= 0;
-    case RowPart::ScrollLeft: return layout.canScrollLeft;
-    case RowPart::ScrollRight: return layout.canScrollRight;
-    case RowPart::PageList:
-    case RowPart::Row:
-    case RowPart::Tab: return true;
-  }
-  return false;
-}
-
-PartUse UsePart(TTabStrip& strip, PartRef part) {
-  const StripLayout layout = strip.Layout();
-  if (part.part == RowPart::Row || !PartShown(strip, layout, part)) return PartUse::NoAction;
-  if (!PartEnabled(strip, layout, part)) return PartUse::NotEnabled;
-  TRzPageControl& control = strip.Control();
-  switch (part.part) {
-    case RowPart::Tab: control.SetActivePageIndex(part.tab); return PartUse::Done;
-    case RowPart::ActiveClose:
-    case RowPart::RowClose:
-      strip.ButtonUsed(HitOf(part.part));
-      // May destroy pages, or this row (it stays in memory until the message is done).
-      return control.CloseActivePage() ? PartUse::Done : PartUse::Refused;
-    case RowPart::ScrollLeft:
-    case RowPart::ScrollRight:
-      strip.ButtonUsed(HitOf(part.part));
-      strip.ScrollTo(strip.FirstVisible() + (part.part == RowPart::ScrollLeft ? -1 : 1));
-      return PartUse::Done;
-    case RowPart::PageList: strip.ShowPageList(); return PartUse::Done;
-    case RowPart::Row: break;
-  }
-  return PartUse::NoAction;
+bool PartEnabled(const TTabStrip& strip, PartRef part) noexcept {
+  PartCommand command{};
+  if (!CommandOfPart(strip, part, command)) return RowTakesInput(strip);
+  return CommandAvailable(strip, command.command, command.page);
 }
 
 }  // namespace tabs

@@ -1,72 +1,57 @@
 #pragma once
-// The parts of a tab row that assistive technology sees and uses, shared by
-// the row's two accessibility interfaces (MSAA in TabStripAccessible, UI
-// Automation in TabStripAutomation) so that both tell the same: what each
-// part is called, where it is, whether it can be used, and what using it
-// does. Using a part does what the mouse does to it, and nothing while the
-// row takes no input (its window, or a window it lives in, is disabled, as
-// a modal dialog disables the windows behind it).
+// The parts of a tab row as assistive technology sees and uses them, shared
+// by the row's two accessibility interfaces (MSAA in TabStripAccessible, UI
+// Automation in TabStripAutomation) so that both tell the same: where each
+// part is, whether it is there, what it is called and what it does. What a
+// part does is one of the row's commands (RowCommands.h), so a screen reader
+// using a part does what the mouse does to it, and nothing while the row
+// takes no input.
 
 #include <windows.h>
 
 #include <string>
 
+#include "RowCommands.h"
+#include "RowParts.h"
 #include "TabStripGeometry.h"
 
 namespace tabs {
 
 class TTabStrip;
 
-enum class RowPart {
-  Row,          // the row itself
-  Tab,          // a page's tab
-  ActiveClose,  // the close button on the active tab
-  RowClose,     // the close button at the end of the row
-  ScrollLeft,
-  ScrollRight,
-  PageList,  // the button that lists every page, shown with the arrows
-};
-
-struct PartRef {
-  RowPart part = RowPart::Row;
-  int tab = -1;  // for a tab: its index now
-  bool operator==(const PartRef&) const = default;
-};
-
 // The buttons of the row after its tabs, in the order screen readers meet
-// them; only those the row shows now.
+// them; only those the row shows now. The close button on the active tab
+// is not among them: it belongs to its tab.
 struct RowButtons {
   RowPart parts[4];
   int count = 0;
 };
 RowButtons ButtonsOf(const StripLayout& layout) noexcept;
 
+// The command a part carries out, and the page it names (for a tab, its
+// page; for a close button, the active page); false for the row itself.
+struct PartCommand {
+  RowCommand command;
+  TRzTabSheet* page;
+};
+bool CommandOfPart(const TTabStrip& strip, PartRef part, PartCommand& out) noexcept;
+// The command of a button, which names no page of its own.
+RowCommand CommandOf(RowPart button) noexcept;
+
 // Whether the part is there now (a button the row does not show is not).
 bool PartShown(const TTabStrip& strip, const StripLayout& layout, PartRef part) noexcept;
-// Its name: a tab's caption, a close button named after the page it closes.
+// Its name: the row's, a tab's caption, or the name of its command.
 std::wstring PartName(const TTabStrip& strip, PartRef part);
-// The tip the mouse would show on it; empty for none.
+// What the mouse's tip on it adds to its name: its key; empty for none.
 std::wstring PartHelp(const TTabStrip& strip, PartRef part);
 // The key that does what the part does; empty for none.
-const wchar_t* PartShortcut(PartRef part) noexcept;
+std::wstring PartShortcut(PartRef part);
 // Where it is, in the row's client coordinates; a tab only as far as it shows.
 RECT PartRect(const TTabStrip& strip, const StripLayout& layout, PartRef part) noexcept;
 // A tab scrolled out of the row.
 bool PartScrolledAway(const StripLayout& layout, PartRef part) noexcept;
-// Whether using it would do anything: the row takes input, and a button has
+// Whether it can be used now: the row takes input, and its command has
 // something to act on (a page to close, room to scroll).
-bool PartEnabled(const TTabStrip& strip, const StripLayout& layout, PartRef part) noexcept;
-
-enum class PartUse {
-  Done,
-  Refused,     // the page control's OnClose kept the page
-  NotEnabled,  // the row takes no input, or the button has nothing to act on
-  NoAction,    // the row itself and anything not there have no action
-};
-// Does what a click on the part does: a tab becomes active, a close button
-// closes the active page through OnClose, an arrow scrolls by a tab, the
-// list button opens the list of pages (and returns once it closed). The
-// page control's handlers run inside it, and may destroy the row itself.
-PartUse UsePart(TTabStrip& strip, PartRef part);
+bool PartEnabled(const TTabStrip& strip, PartRef part) noexcept;
 
 }  // namespace tabs

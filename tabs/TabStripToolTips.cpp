@@ -2,22 +2,18 @@
 
 #include <commctrl.h>
 
-#include "TabStrings.h"
+#include "RowKeys.h"
+#include "TabStripParts.h"
 
 namespace tabs {
 namespace {
 
-bool IsClose(HitKind button) noexcept { return button == HitKind::ActiveClose || button == HitKind::RowClose; }
+bool IsClose(RowPart button) noexcept { return button == RowPart::ActiveClose || button == RowPart::RowClose; }
 
-// The tips of the arrows and the list of pages never change; a close
-// button's is asked for when it shows.
-wchar_t* TipOf(HitKind button) {
-  if (IsClose(button)) return LPSTR_TEXTCALLBACKW;
-  const TabText text = button == HitKind::ScrollLeft    ? TabText::ScrollLeft
-                       : button == HitKind::ScrollRight ? TabText::ScrollRight
-                                                        : TabText::AllPagesTip;
-  return const_cast<wchar_t*>(TabTextFor(text).c_str());
-}
+// The tips of the arrows and the list of pages never change (the tooltip
+// keeps a copy); a close button's names the page it closes, and is asked for
+// when it shows.
+std::wstring TipOf(RowPart button) { return IsClose(button) ? std::wstring() : CommandTip(CommandOf(button), nullptr); }
 
 TTTOOLINFOW ToolOf(HWND row, UINT_PTR id) noexcept {
   TTTOOLINFOW tool{};
@@ -27,7 +23,7 @@ TTTOOLINFOW ToolOf(HWND row, UINT_PTR id) noexcept {
   return tool;
 }
 
-TTTOOLINFOW ToolOf(HWND row, HitKind button) noexcept { return ToolOf(row, static_cast<UINT_PTR>(button)); }
+TTTOOLINFOW ToolOf(HWND row, RowPart button) noexcept { return ToolOf(row, static_cast<UINT_PTR>(button)); }
 
 }  // namespace
 
@@ -42,7 +38,8 @@ void StripToolTips::Create(HWND row, const StripMetrics& metrics, const StripLay
   for (size_t i = 0; i < kButtons.size(); ++i) {
     TTTOOLINFOW tool = ToolOf(row, kButtons[i]);
     tool.rect = placed_[i] = ButtonArea(metrics, layout, kButtons[i]);
-    tool.lpszText = TipOf(kButtons[i]);
+    std::wstring tip = TipOf(kButtons[i]);
+    tool.lpszText = IsClose(kButtons[i]) ? LPSTR_TEXTCALLBACKW : tip.data();
     SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
   TTTOOLINFOW cut = ToolOf(row, kCutCaption);
@@ -84,7 +81,7 @@ void StripToolTips::Relay(UINT msg, WPARAM wParam, LPARAM lParam) const noexcept
 StripToolTips::Asked StripToolTips::AsksFor(const NMHDR& header) const noexcept {
   if (!window_ || header.hwndFrom != window_ || header.code != TTN_GETDISPINFOW) return Asked::Nothing;
   if (header.idFrom == kCutCaption) return Asked::CutCaption;
-  return IsClose(static_cast<HitKind>(header.idFrom)) ? Asked::CloseText : Asked::Nothing;
+  return IsClose(static_cast<RowPart>(header.idFrom)) ? Asked::CloseText : Asked::Nothing;
 }
 
 void StripToolTips::AnswerTextRequest(NMHDR& header, const std::wstring& text) {

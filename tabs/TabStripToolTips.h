@@ -53,9 +53,9 @@ class StripToolTips {
   void Destroy() noexcept;
 
  private:
-  static constexpr std::array<HitKind, 5> kButtons{HitKind::ActiveClose, HitKind::RowClose, HitKind::ScrollLeft,
-                                                   HitKind::ScrollRight, HitKind::PageList};
-  // The cut caption's tool, apart from the buttons' ids (their HitKinds).
+  static constexpr std::array<RowPart, 5> kButtons{RowPart::ActiveClose, RowPart::RowClose, RowPart::ScrollLeft,
+                                                   RowPart::ScrollRight, RowPart::PageList};
+  // The cut caption's tool, apart from the buttons' ids (their RowParts).
   static constexpr UINT_PTR kCutCaption = 100;
 
   HWND window_ = nullptr;

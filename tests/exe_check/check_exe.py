@@ -22,9 +22,6 @@ directly, with nothing but the standard library.  What is checked:
   * icon group with 256/48/32/24/16 at 32 bpp, the 256 one stored as PNG
   * version resource with ProductName "tabdock" and a FileVersion
   * with --expect-layouts, the named resources of type LAYOUT are present
-  * with --expect-strings HEADER, every string whose id the header defines
-    (#define IDS_... number) is in the string table, not empty, in English
-    (United States) and in simplified Chinese (PRC)
 """
 
 import argparse
@@ -35,8 +32,7 @@ import xml.etree.ElementTree as ET
 MACHINES = {32: (0x14C, "i386", 0x10B, "PE32"),
             64: (0x8664, "AMD64", 0x20B, "PE32+")}
 
-RT_ICON, RT_STRING, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 6, 14, 16, 24
-STRING_LANGUAGES = {0x0409: "English", 0x0804: "simplified Chinese"}
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
 SYSTEM_DLLS = {
     "kernel32", "user32", "gdi32", "comctl32", "uxtheme", "ole32",
@@ -512,45 +508,6 @@ def check_layouts(res, expected, report):
                  else ", ".join(n.upper() for n in expected))
 
 
-def string_ids(header):
-    """The string ids a header defines: {name: id}."""
-    ids = {}
-    with open(header, encoding="utf-8") as f:
-        for line in f:
-            words = line.split()
-            if len(words) == 3 and words[0] == "#define" and words[1].startswith("IDS_"):
-                ids[words[1]] = int(words[2], 0)
-    return ids
-
-
-def table_string(block, index):
-    """String `index` (0 to 15) of an RT_STRING block, or None when empty."""
-    at = 0
-    for _ in range(index):
-        if at + 2 > len(block):
-            return None
-        at += 2 + 2 * struct.unpack_from("<H", block, at)[0]
-    if at + 2 > len(block):
-        return None
-    length = struct.unpack_from("<H", block, at)[0]
-    text = block[at + 2:at + 2 + 2 * length]
-    return text.decode("utf-16-le") if length and len(text) == 2 * length else None
-
-
-def check_strings(res, header, report):
-    ids = string_ids(header)
-    problems = []
-    if not ids:
-        problems.append("%s defines no string ids" % header)
-    for name, sid in sorted(ids.items(), key=lambda item: item[1]):
-        langs = res.get((RT_STRING, sid // 16 + 1), {})
-        for lang, language in STRING_LANGUAGES.items():
-            if lang not in langs or table_string(langs[lang], sid % 16) is None:
-                problems.append("%s (%d) missing in %s" % (name, sid, language))
-    report.check("strings", not problems, "; ".join(problems) or
-                 "%d strings in %s" % (len(ids), " and ".join(STRING_LANGUAGES.values())))
-
-
 def main(argv=None):
     ap = argparse.ArgumentParser(
         description="Check a built tabdock executable.",
@@ -558,8 +515,6 @@ def main(argv=None):
     ap.add_argument("--bits", type=int, choices=(32, 64), required=True)
     ap.add_argument("--expect-layouts", default="",
                     help="comma-separated LAYOUT resource names")
-    ap.add_argument("--expect-strings", metavar="HEADER",
-                    help="a header whose IDS_ ids must be in the string table")
     ap.add_argument("exe")
     args = ap.parse_args(argv)
 
@@ -584,8 +539,6 @@ def main(argv=None):
     layouts = [n.strip() for n in args.expect_layouts.split(",") if n.strip()]
     if layouts:
         check_layouts(res, layouts, report)
-    if args.expect_strings:
-        check_strings(res, args.expect_strings, report)
     print("exe_check: %d passed, %d failed" % (report.passed, report.failed))
     return 1 if report.failed else 0
 

@@ -22,10 +22,6 @@ struct RowWords {
   const wchar_t* closeNone;
   const wchar_t* scrollLeft;  // the arrows' names, and their tips
   const wchar_t* scrollRight;
-  // What kind of thing the row and its parts are (UI Automation's localized control types).
-  const wchar_t* typeTab;
-  const wchar_t* typeTabItem;
-  const wchar_t* typeButton;
   // A tab's menu, as the menu shows its items (with their access keys).
   const wchar_t* menuClose;
   const wchar_t* menuCloseOthers;
@@ -44,20 +40,22 @@ struct RowWords {
 };
 inline const RowWords kRowWords[] = {
     {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Pages", L"Close ", L"", L"Close page", L"Scroll tabs left",
-     L"Scroll tabs right", L"tab", L"tab item", L"button", L"&Close", L"Close &other pages",
-     L"Close pages to the &right", L"All pages", L"All pages (Ctrl+Shift+A)"},
+     L"Scroll tabs right", L"&Close", L"Close &other pages", L"Close pages to the &right", L"All pages",
+     L"All pages (Ctrl+Shift+A)"},
     {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), L"页面", L"关闭“", L"”", L"关闭页面", L"向左滚动标签",
-     L"向右滚动标签", L"选项卡", L"选项卡项目", L"按钮", L"关闭(&C)", L"关闭其他页面(&O)", L"关闭右侧的页面(&R)",
-     L"所有页面", L"所有页面 (Ctrl+Shift+A)"},
+     L"向右滚动标签", L"关闭(&C)", L"关闭其他页面(&O)", L"关闭右侧的页面(&R)", L"所有页面", L"所有页面 (Ctrl+Shift+A)"},
 };
 
-// The words for the user interface language this run has (ctest sets it
-// through the locale Wine starts in), or null for a language without them.
-inline const RowWords* WordsOfThisRun() {
+// The words of a language the row speaks, or null.
+inline const RowWords* WordsIn(LANGID language) {
   for (const RowWords& words : kRowWords) {
-    if (words.language == GetUserDefaultUILanguage()) return &words;
+    if (words.language == language) return &words;
   }
   return nullptr;
 }
+
+// The words for the user interface language this run has (ctest sets it
+// through the locale Wine starts in), or null for a language without them.
+inline const RowWords* WordsOfThisRun() { return WordsIn(GetUserDefaultUILanguage()); }
 
 }  // namespace tabs_test

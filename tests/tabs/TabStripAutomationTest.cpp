@@ -180,7 +180,8 @@ TEST_F(TabStripAutomation, TheRowIsATabOfTabItemsFollowedByItsButtons) {
   ASSERT_NE(words, nullptr);
   EXPECT_EQ(Property(Row(), UIA_ControlTypePropertyId), Value(50018L)) << "Tab";
   EXPECT_EQ(Property(Row(), UIA_NamePropertyId), Value(std::wstring(words->row)));
-  EXPECT_EQ(Property(Row(), UIA_LocalizedControlTypePropertyId), Value(std::wstring(words->typeTab)));
+  // What kind of thing each element is, in the user's words, the platform says itself.
+  EXPECT_EQ(Property(Row(), UIA_LocalizedControlTypePropertyId), Value()) << "the platform's own";
 
   const auto children = Children(Row());
   ASSERT_EQ(children.size(), 4u) << "three tabs and the close button at the end of the row";
@@ -189,7 +190,7 @@ TEST_F(TabStripAutomation, TheRowIsATabOfTabItemsFollowedByItsButtons) {
     const auto tab = As<IRawElementProviderSimple>(children[i].Get());
     EXPECT_EQ(Property(tab.Get(), UIA_ControlTypePropertyId), Value(50019L)) << "TabItem " << i;
     EXPECT_EQ(Property(tab.Get(), UIA_NamePropertyId), Value(std::wstring(names[i])));
-    EXPECT_EQ(Property(tab.Get(), UIA_LocalizedControlTypePropertyId), Value(std::wstring(words->typeTabItem)));
+    EXPECT_EQ(Property(tab.Get(), UIA_LocalizedControlTypePropertyId), Value());
     Ref<IRawElementProviderFragment> parent;
     ASSERT_EQ(children[i]->Navigate(NavigateDirection_Parent, parent.Out()), S_OK);
     EXPECT_EQ(As<IUnknown>(parent.Get()).Get(), As<IUnknown>(Row()).Get()) << "a tab's parent is the row";
@@ -197,7 +198,7 @@ TEST_F(TabStripAutomation, TheRowIsATabOfTabItemsFollowedByItsButtons) {
   const auto close = As<IRawElementProviderSimple>(children[3].Get());
   EXPECT_EQ(Property(close.Get(), UIA_ControlTypePropertyId), Value(50000L)) << "Button";
   EXPECT_EQ(Property(close.Get(), UIA_NamePropertyId), Value(words->CloseName(1, Captions())));
-  EXPECT_EQ(Property(close.Get(), UIA_LocalizedControlTypePropertyId), Value(std::wstring(words->typeButton)));
+  EXPECT_EQ(Property(close.Get(), UIA_LocalizedControlTypePropertyId), Value());
 
   // The close button on the active tab belongs to that tab, and to no other.
   Ref<IRawElementProviderFragment> activeClose;
@@ -377,14 +378,14 @@ const PropertyCase kPropertyCases[] = {
      [](const RowWords& w, const THostForm&) {
        return Value(w.CloseTip(2, {L"Zero", L"One", L"Two"}));
      }},
-    {"the arrow's help is its tip",
+    {"an arrow's tip is its name: no help, lest it be heard twice",
      20,
      0,
      false,
      false,
      {RowPart::ScrollRight},
      UIA_HelpTextPropertyId,
-     [](const RowWords& w, auto&) { return Text(w.scrollRight); }},
+     [](const RowWords&, auto&) { return Value(); }},
     {"a tab has no help",
      0,
      0,
@@ -499,6 +500,9 @@ struct PatternCase {
   int pagesAfter;
   int activeAfter;
   int firstVisibleAfter;
+  // The action runs the page control's handlers: it waits for the next turn
+  // of the message loop, and the call returns before anything changes.
+  bool waitsForTheLoop = false;
 };
 
 void PrintTo(const PatternCase& row, std::ostream* out) { *out << row.what; }
@@ -542,7 +546,7 @@ constexpr HRESULT kInvalid = uia::kInvalidOperation;
 
 const PatternCase kPatternCases[] = {
     // Selecting a tab: as a click on it.
-    {"Select makes a tab active", 0, 0, false, false, {RowPart::Tab, 2}, kSelect, S_OK, 3, 2, -1},
+    {"Select makes a tab active", 0, 0, false, false, {RowPart::Tab, 2}, kSelect, S_OK, 3, 2, -1, true},
     {"Select behind a modal dialog", 0, 0, true, false, {RowPart::Tab, 2}, kSelect, kNotEnabled, 3, 0, -1},
     {"adding the selected tab to the selection",
      0,
@@ -579,9 +583,20 @@ const PatternCase kPatternCases[] = {
      1,
      -1},
     // Closing: through OnClose, as the buttons' clicks do.
-    {"the close button closes the active page", 0, 2, false, false, {RowPart::RowClose}, kInvoke, S_OK, 2, 1, -1},
-    {"the active tab's close button too", 0, 1, false, false, {RowPart::ActiveClose}, kInvoke, S_OK, 2, 0, -1},
-    {"a close that OnClose refuses says so", 0, 2, false, true, {RowPart::RowClose}, kInvoke, kInvalid, 3, 2, -1},
+    {"the close button closes the active page", 0, 2, false, false, {RowPart::RowClose}, kInvoke, S_OK, 2, 1, -1, true},
+    {"the active tab's close button too", 0, 1, false, false, {RowPart::ActiveClose}, kInvoke, S_OK, 2, 0, -1, true},
+    {"a close that OnClose refuses keeps the page",
+     0,
+     2,
+     false,
+     true,
+     {RowPart::RowClose},
+     kInvoke,
+     S_OK,
+     3,
+     2,
+     -1,
+     true},
     {"the close button behind a modal dialog", 0, 2, true, false, {RowPart::RowClose}, kInvoke, kNotEnabled, 3, 2, -1},
     {"the active tab's behind a modal dialog",
      0,
@@ -673,7 +688,13 @@ TEST_P(TabStripAutomationPatterns, AsTheMouseWould) {
   Prepare(c.extraPages, c.active, c.behindDialog, c.refuseClose);
   const Ref<IRawElementProviderSimple> element = Element(c.target);
   ASSERT_TRUE(element);
+  const int pagesBefore = form->Pages->PageCount();
+  const int activeBefore = form->Pages->ActivePageIndex();
   EXPECT_EQ(c.act(element.Get()), c.expected);
+  if (c.waitsForTheLoop) {
+    EXPECT_EQ(form->Pages->PageCount(), pagesBefore) << "nothing closed inside the client's call";
+    EXPECT_EQ(form->Pages->ActivePageIndex(), activeBefore) << "nothing changed inside the client's call";
+  }
   Pump();
   EXPECT_EQ(form->Pages->PageCount(), c.pagesAfter);
   EXPECT_EQ(form->Pages->ActivePageIndex(), c.activeAfter);

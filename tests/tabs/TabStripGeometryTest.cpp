@@ -124,10 +124,10 @@ TEST(TabStripGeometry, NothingCoversTheCloseButtonsOrTheTabsAtAnySize) {
     if (layout.hasActiveClose) {
       EXPECT_TRUE(Contains(layout.tabsArea, layout.activeClose));
       EXPECT_TRUE(Contains(layout.Tab(active).rect, layout.activeClose));
-      EXPECT_EQ(HitTest(kMetrics, layout, Centre(layout.activeClose)).kind, HitKind::ActiveClose);
+      EXPECT_EQ(HitTest(kMetrics, layout, Centre(layout.activeClose)).part, RowPart::ActiveClose);
     }
     if (layout.hasRowClose) {
-      EXPECT_EQ(HitTest(kMetrics, layout, Centre(layout.rowClose)).kind, HitKind::RowClose);
+      EXPECT_EQ(HitTest(kMetrics, layout, Centre(layout.rowClose)).part, RowPart::RowClose);
     }
   }
 }
@@ -175,19 +175,19 @@ TEST(TabStripGeometry, HitTestFindsTabsButtonsAndTheLargerGlyphArea) {
   struct Case {
     const char* what;
     POINT point;
-    Hit expected;
+    PartRef expected;
   } cases[] = {
-      {"inside the first tab", Centre(layout.Tab(0).caption), {HitKind::Tab, 0}},
-      {"inside the active tab", Centre(layout.Tab(1).caption), {HitKind::Tab, 1}},
-      {"on the glyph", Centre(layout.activeClose), {HitKind::ActiveClose, 1}},
+      {"inside the first tab", Centre(layout.Tab(0).caption), {RowPart::Tab, 0}},
+      {"inside the active tab", Centre(layout.Tab(1).caption), {RowPart::Tab, 1}},
+      {"on the glyph", Centre(layout.activeClose), {RowPart::ActiveClose, 1}},
       // At 96 DPI the glyph answers the mouse 3 pixels beyond its drawing.
       {"just beside the glyph",
        {layout.activeClose.right + 2, Centre(layout.activeClose).y},
-       {HitKind::ActiveClose, 1}},
-      {"just past the glyph's reach", {layout.activeClose.right + 3, Centre(layout.activeClose).y}, {HitKind::Tab, 1}},
+       {RowPart::ActiveClose, 1}},
+      {"just past the glyph's reach", {layout.activeClose.right + 3, Centre(layout.activeClose).y}, {RowPart::Tab, 1}},
       {"above an inactive tab", {Centre(layout.Tab(2).rect).x, 0}, {}},
       {"past the last tab", {layout.Tab(2).rect.right + 5, 10}, {}},
-      {"the row's close button", Centre(layout.rowClose), {HitKind::RowClose, -1}},
+      {"the row's close button", Centre(layout.rowClose), {RowPart::RowClose, -1}},
   };
   for (const Case& c : cases) EXPECT_EQ(HitTest(kMetrics, layout, c.point), c.expected) << c.what;
 }
@@ -201,16 +201,16 @@ TEST(TabStripGeometry, AButtonsAreaIsExactlyWhereTheMouseHitsIt) {
   const struct {
     const char* what;
     const StripLayout& layout;
-    HitKind button;
+    RowPart button;
     bool shown;
   } cases[] = {
-      {"the active tab's close button", scrolling, HitKind::ActiveClose, true},
-      {"the row's close button", scrolling, HitKind::RowClose, true},
-      {"the left arrow", scrolling, HitKind::ScrollLeft, true},
-      {"the right arrow", scrolling, HitKind::ScrollRight, true},
-      {"no active tab, no close button on it", plain, HitKind::ActiveClose, false},
-      {"tabs that fit, no left arrow", plain, HitKind::ScrollLeft, false},
-      {"tabs that fit, no right arrow", plain, HitKind::ScrollRight, false},
+      {"the active tab's close button", scrolling, RowPart::ActiveClose, true},
+      {"the row's close button", scrolling, RowPart::RowClose, true},
+      {"the left arrow", scrolling, RowPart::ScrollLeft, true},
+      {"the right arrow", scrolling, RowPart::ScrollRight, true},
+      {"no active tab, no close button on it", plain, RowPart::ActiveClose, false},
+      {"tabs that fit, no left arrow", plain, RowPart::ScrollLeft, false},
+      {"tabs that fit, no right arrow", plain, RowPart::ScrollRight, false},
   };
   for (const auto& c : cases) {
     const RECT area = ButtonArea(kMetrics, c.layout, c.button);
@@ -218,13 +218,13 @@ TEST(TabStripGeometry, AButtonsAreaIsExactlyWhereTheMouseHitsIt) {
     if (!c.shown) continue;
     for (const POINT corner : {POINT{area.left, area.top}, POINT{area.right - 1, area.top},
                                POINT{area.left, area.bottom - 1}, POINT{area.right - 1, area.bottom - 1}}) {
-      EXPECT_EQ(HitTest(kMetrics, c.layout, corner).kind, c.button) << c.what << " at " << corner.x << "," << corner.y;
+      EXPECT_EQ(HitTest(kMetrics, c.layout, corner).part, c.button) << c.what << " at " << corner.x << "," << corner.y;
     }
     for (const POINT beyond : {POINT{area.left - 1, area.top}, POINT{area.right, area.bottom - 1}}) {
-      EXPECT_NE(HitTest(kMetrics, c.layout, beyond).kind, c.button) << c.what << " at " << beyond.x << "," << beyond.y;
+      EXPECT_NE(HitTest(kMetrics, c.layout, beyond).part, c.button) << c.what << " at " << beyond.x << "," << beyond.y;
     }
   }
-  const RECT tab = ButtonArea(kMetrics, scrolling, HitKind::Tab);
+  const RECT tab = ButtonArea(kMetrics, scrolling, RowPart::Tab);
   EXPECT_TRUE(IsRectEmpty(&tab)) << "a tab is no button";
 }
 

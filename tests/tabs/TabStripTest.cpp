@@ -177,12 +177,12 @@ TEST_F(TabStrip, CloseButtonsActOnReleaseInsideAndShowTheirState) {
 
   // Hover, then pressed while held.
   SendMessageW(strip.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(Centre(row).x, Centre(row).y));
-  EXPECT_EQ(strip.HoverItem().kind, HitKind::RowClose);
+  EXPECT_EQ(strip.HoverItem().part, RowPart::RowClose);
   SendMessageW(strip.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Centre(row).x, Centre(row).y));
-  EXPECT_EQ(strip.PressedItem().kind, HitKind::RowClose);
+  EXPECT_EQ(strip.PressedItem().part, RowPart::RowClose);
   EXPECT_EQ(GetCapture(), strip.Handle());
   SendMessageW(strip.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(Centre(row).x, Centre(row).y));
-  EXPECT_EQ(strip.PressedItem().kind, HitKind::None);
+  EXPECT_EQ(strip.PressedItem().part, RowPart::Row);
   EXPECT_EQ(form->Pages->PageCount(), 2);
 }
 
@@ -199,7 +199,7 @@ TEST_F(TabStrip, TheLeftAndMiddleButtonsKeepTheirOwnPresses) {
   SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.x, row.y));
   SendMessageW(strip, WM_MBUTTONDOWN, MK_LBUTTON | MK_MBUTTON, MAKELPARAM(one.x, one.y));
   SendMessageW(strip, WM_MBUTTONUP, MK_LBUTTON, MAKELPARAM(zero.x, zero.y));
-  EXPECT_EQ(Strip().PressedItem().kind, HitKind::RowClose) << "the middle button's release let go of the left's press";
+  EXPECT_EQ(Strip().PressedItem().part, RowPart::RowClose) << "the middle button's release let go of the left's press";
   EXPECT_EQ(GetCapture(), strip) << "the left button still holds the mouse";
   SendMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM(row.x, row.y));
   EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"One"}));
@@ -265,7 +265,7 @@ TEST_F(TabStrip, AThousandPagesWorkAsThreeDo) {
     for (int i = layout.firstVisible; i <= layout.lastShown; ++i) {
       const POINT centre = Centre(layout.Tab(i).caption);
       if (centre.x >= layout.tabsArea.right) continue;
-      EXPECT_EQ(HitTest(Strip().Metrics(), layout, centre), (Hit{HitKind::Tab, i})) << "tab " << i;
+      EXPECT_EQ(HitTest(Strip().Metrics(), layout, centre), (PartRef{RowPart::Tab, i})) << "tab " << i;
     }
   }
   Strip().ScrollTo(500);

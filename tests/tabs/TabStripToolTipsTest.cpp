@@ -57,13 +57,13 @@ TEST_F(TabStripToolTips, TheRowsButtonsCarryTipsThatFollowTheLayout) {
   // The close buttons name the page they close (the active one).
   const auto closeTip = [&] { return words->CloseTip(form->Pages->ActivePageIndex(), Captions()); };
   const struct {
-    HitKind button;
+    RowPart button;
     std::function<std::wstring()> tip;
-  } buttons[] = {{HitKind::ActiveClose, closeTip},
-                 {HitKind::RowClose, closeTip},
-                 {HitKind::ScrollLeft, [&] { return std::wstring(words->scrollLeft); }},
-                 {HitKind::ScrollRight, [&] { return std::wstring(words->scrollRight); }},
-                 {HitKind::PageList, [&] { return std::wstring(words->allPagesTip); }}};
+  } buttons[] = {{RowPart::ActiveClose, closeTip},
+                 {RowPart::RowClose, closeTip},
+                 {RowPart::ScrollLeft, [&] { return std::wstring(words->scrollLeft); }},
+                 {RowPart::ScrollRight, [&] { return std::wstring(words->scrollRight); }},
+                 {RowPart::PageList, [&] { return std::wstring(words->allPagesTip); }}};
   const struct {
     const char* layout;
     std::function<void()> arrange;

@@ -1,0 +1,190 @@
+#include "RowCommands.h"
+
+#include "PageControl.h"
+#include "TabSheet.h"
+#include "TabStrip.h"
+#include "forms/RegisteredMessage.h"
+
+namespace tabs {
+
+using namespace forms;
+
+namespace {
+
+constexpr unsigned kActive = kChangesActivePage;
+constexpr unsigned kCloses = kClosesPages | kChangesActivePage | kChangesFocus;
+
+// The table, in the order of RowCommand.
+constexpr RowCommandInfo kCommands[] = {
+    {"ActivatePage", true, false, TabText::Pages, ClientTiming::NextTurn, kActive | kChangesFocus | kScrollsRow},
+    {"FocusTab", true, false, TabText::Pages, ClientTiming::NextTurn, kActive | kChangesFocus | kScrollsRow},
+    {"ClosePage", true, true, TabText::MenuClose, ClientTiming::NextTurn, kCloses},
+    {"CloseActivePage", true, true, TabText::CloseNamed, ClientTiming::NextTurn, kCloses},
+    {"CloseOtherPages", true, true, TabText::MenuCloseOthers, ClientTiming::NextTurn, kCloses},
+    {"ClosePagesToTheRight", true, true, TabText::MenuCloseRight, ClientTiming::NextTurn, kCloses},
+    {"ScrollLeft", false, true, TabText::ScrollLeft, ClientTiming::Now, kScrollsRow},
+    {"ScrollRight", false, true, TabText::ScrollRight, ClientTiming::Now, kScrollsRow},
+    {"ScrollToTab", true, false, TabText::Pages, ClientTiming::Now, kScrollsRow},
+    {"ShowTab", true, false, TabText::Pages, ClientTiming::Now, kScrollsRow},
+    {"ShowPageList", false, true, TabText::AllPages, ClientTiming::NextTurn, kRunsMenu | kActive | kChangesFocus},
+    {"ShowTabMenu", true, false, TabText::Pages, ClientTiming::NextTurn, kRunsMenu | kCloses},
+};
+static_assert(std::size(kCommands) == kRowCommandCount, "a row for each command");
+
+// The trace that tests keep, if any.
+RowCommandTrace* trace = nullptr;
+
+// The pages a bulk close goes through, from the last back, as closing them
+// by hand would go.
+std::vector<TRzTabSheet*> PagesClosedBy(const TRzPageControl& control, RowCommand command, const TRzTabSheet& page) {
+  const int kept = control.IndexOfPage(&page);
+  std::vector<TRzTabSheet*> pages;
+  switch (command) {
+    case RowCommand::ClosePage:
+    case RowCommand::CloseActivePage: pages.push_back(control.Pages(kept)); break;
+    case RowCommand::CloseOtherPages:
+    case RowCommand::ClosePagesToTheRight: {
+      const int after = command == RowCommand::CloseOtherPages ? 0 : kept + 1;
+      for (int i = control.PageCount() - 1; i >= after; --i) {
+        if (i != kept) pages.push_back(control.Pages(i));
+      }
+      break;
+    }
+    default: break;
+  }
+  return pages;
+}
+
+}  // namespace
+
+const RowCommandInfo& InfoOf(RowCommand command) noexcept { return kCommands[static_cast<size_t>(command)]; }
+
+std::wstring CommandName(RowCommand command, const TRzTabSheet* page) {
+  const RowCommandInfo& info = InfoOf(command);
+  if (!info.hasName) return {};
+  if (command == RowCommand::CloseActivePage) {
+    if (!page) return TabTextFor(TabText::ClosePage);
+    return FormatTabText(TabTextFor(TabText::CloseNamed), page->Caption());
+  }
+  return TabTextFor(info.name);
+}
+
+bool RowTakesInput(const TTabStrip& row) noexcept {
+  if (!row.HandleAllocated() || !IsWindowVisible(row.Handle())) return false;
+  for (HWND window = row.Handle(); window; window = GetParent(window)) {
+    if (!IsWindowEnabled(window)) return false;
+    if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return true;
+}
+
+bool CommandAvailable(const TTabStrip& row, RowCommand command, const TRzTabSheet* page) noexcept {
+  if (!RowTakesInput(row)) return false;
+  const TRzPageControl& control = row.Control();
+  const int index = control.IndexOfPage(page);
+  if (InfoOf(command).takesPage && index < 0) return false;
+  switch (command) {
+    case RowCommand::ActivatePage:
+    case RowCommand::ClosePage:
+    case RowCommand::CloseActivePage:
+    case RowCommand::ScrollToTab:
+    case RowCommand::ShowTab:
+    case RowCommand::ShowTabMenu: return true;
+    case RowCommand::FocusTab: return row.CanFocus();
+    case RowCommand::CloseOtherPages: return control.PageCount() > 1;
+    case RowCommand::ClosePagesToTheRight: return index + 1 < control.PageCount();
+    case RowCommand::ScrollLeft:
+    case RowCommand::ScrollRight:
+      try {
+        const StripLayout layout = row.Layout();
+        return command == RowCommand::ScrollLeft ? layout.canScrollLeft : layout.canScrollRight;
+      } catch (...) {
+        // Laying the row out measures captions, which allocates: without
+        // the memory, there is no telling where it could scroll to.
+        return false;
+      }
+    case RowCommand::ShowPageList: return control.PageCount() > 0 && !row.PageListOpen();
+  }
+  return false;
+}
+
+bool CommandWouldClose(TTabStrip& row, RowCommand command, TRzTabSheet& page) {
+  if (!(InfoOf(command).changes & kClosesPages) || !CommandAvailable(row, command, &page)) return false;
+  TRzPageControl& control = row.Control();
+  const LifeWatch watch = control.Watch();
+  for (TRzTabSheet* closed : PagesClosedBy(control, command, page)) {
+    if (!watch.Alive()) return false;
+    if (control.IndexOfPage(closed) >= 0 && control.CanClosePage(*closed)) return true;
+  }
+  return false;
+}
+
+bool RunCommand(TTabStrip& row, RowCommand command, TRzTabSheet* page, const POINT* at) {
+  if (!CommandAvailable(row, command, page)) return false;
+  if (trace) trace->runs_.push_back({command, page});
+  // The page control's handlers run in here and may destroy the row, or
+  // the form it is part of: what they destroy stays in memory until the
+  // message loop comes round again.
+  const HandlerScope handling;
+  TRzPageControl& control = row.Control();
+  switch (command) {
+    case RowCommand::ActivatePage: control.ActivatePage(*page, PageFocus::FollowsPage); break;
+    case RowCommand::FocusTab: control.ActivatePage(*page, PageFocus::OnTabs); break;
+    case RowCommand::ClosePage:
+    case RowCommand::CloseActivePage: control.ClosePage(*page); break;
+    case RowCommand::CloseOtherPages:
+    case RowCommand::ClosePagesToTheRight: control.ClosePages(PagesClosedBy(control, command, *page)); break;
+    case RowCommand::ScrollLeft: row.ScrollTo(row.FirstVisible() - 1); break;
+    case RowCommand::ScrollRight: row.ScrollTo(row.FirstVisible() + 1); break;
+    case RowCommand::ScrollToTab: row.ScrollTo(control.IndexOfPage(page)); break;
+    case RowCommand::ShowTab: row.ScrollIntoView(control.IndexOfPage(page)); break;
+    case RowCommand::ShowPageList: row.ShowPageList(); break;
+    case RowCommand::ShowTabMenu: row.ShowTabMenu(*page, at); break;
+  }
+  return true;
+}
+
+// --- commands that clients ask for ---------------------------------------------------------
+
+namespace {
+
+RegisteredMessage commandMessage(L"tabs.RowCommand");
+
+}  // namespace
+
+bool IsRowCommandMessage(UINT message) noexcept { return commandMessage.Is(message); }
+
+RowCommandQueue::Answer RowCommandQueue::Ask(TTabStrip& row, RowCommand command, TRzTabSheet* page) {
+  if (!CommandAvailable(row, command, page)) return Answer::NotAvailable;
+  if (InfoOf(command).timing == ClientTiming::Now) {
+    RunCommand(row, command, page);
+    return Answer::Done;
+  }
+  const bool ringing = !waiting_.empty();
+  waiting_.push_back({command, Watched<TRzTabSheet>(page)});
+  // One message runs everything that waits by then.
+  if (!ringing && !PostMessageW(row.Handle(), commandMessage.Get(), 0, 0)) {
+    // The thread's queue is full: the command cannot wait, and does not run.
+    waiting_.pop_back();
+    return Answer::NotAvailable;
+  }
+  return Answer::Queued;
+}
+
+void RowCommandQueue::RunQueued(TTabStrip& row) {
+  const LifeWatch watch = row.Watch();
+  while (!waiting_.empty() && watch.Alive()) {
+    const Waiting next = waiting_.front();
+    waiting_.pop_front();
+    // A page gone meanwhile takes its command with it; everything is
+    // checked again, as it is now.
+    TRzTabSheet* page = next.page.Get();
+    if (InfoOf(next.command).takesPage && !page) continue;
+    RunCommand(row, next.command, page);
+  }
+}
+
+RowCommandTrace::RowCommandTrace() noexcept : previous_(trace) { trace = this; }
+RowCommandTrace::~RowCommandTrace() { trace = previous_; }
+
+}  // namespace tabs
