@@ -57,6 +57,17 @@ RegisteredMessage callMessage(L"forms.WindowThreadCall");
 
 bool IsWindowThreadCall(UINT message) noexcept { return callMessage.Is(message); }
 
+namespace {
+
+std::atomic<DWORD> wait{10000};
+
+}  // namespace
+
+DWORD WindowThreadWait() noexcept { return wait; }
+WindowThreadWaitOverride::WindowThreadWaitOverride(DWORD milliseconds) noexcept
+    : previous_(wait.exchange(milliseconds)) {}
+WindowThreadWaitOverride::~WindowThreadWaitOverride() { wait = previous_; }
+
 WindowThreadOutcome detail::CallOnWindowThread(HWND window, const WindowThreadTask& task,
                                                DWORD timeoutMilliseconds) noexcept {
   DWORD process = 0;

@@ -39,11 +39,28 @@ WindowThreadOutcome CallOnWindowThread(HWND window, const WindowThreadTask& task
 
 }  // namespace detail
 
+// How long a call waits for the window's thread to take it: a thread that
+// has not taken it by then is stuck (or waits on the caller itself), and the
+// caller hears that it timed out rather than wait for ever.
+DWORD WindowThreadWait() noexcept;
+// For tests: while one lives, calls wait this long instead.
+class WindowThreadWaitOverride {
+ public:
+  explicit WindowThreadWaitOverride(DWORD milliseconds) noexcept;
+  WindowThreadWaitOverride(const WindowThreadWaitOverride&) = delete;
+  WindowThreadWaitOverride& operator=(const WindowThreadWaitOverride&) = delete;
+  ~WindowThreadWaitOverride();
+
+ private:
+  DWORD previous_;
+};
+
 // Runs `task` (a callable taking nothing; it must not throw) on the thread
 // of `window`, waiting at most `timeoutMilliseconds` for that thread to take
 // it. A task that has started always runs to its end before this returns.
 template <class Task>
-WindowThreadOutcome CallOnWindowThread(HWND window, Task&& task, DWORD timeoutMilliseconds = 10000) noexcept {
+WindowThreadOutcome CallOnWindowThread(HWND window, Task&& task,
+                                       DWORD timeoutMilliseconds = WindowThreadWait()) noexcept {
   static_assert(std::is_nothrow_invocable_v<Task&>, "the task runs inside a window procedure: it must not throw");
   using Callable = std::remove_reference_t<Task>;
   const detail::WindowThreadTask erased{[](void* context) noexcept { (*static_cast<Callable*>(context))(); },

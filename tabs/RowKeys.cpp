@@ -90,7 +90,7 @@ TRzTabSheet* TargetOf(const TRzPageControl& control, const RowKey& binding, UINT
   const int active = control.ActivePageIndex();
   int index = -1;
   switch (binding.target) {
-    case KeyTarget::None:
+    case KeyTarget::None: return nullptr;
     case KeyTarget::Active: return control.ActivePage();
     case KeyTarget::Next: index = active + 1 < count ? active + 1 : -1; break;
     case KeyTarget::Previous: index = active > 0 ? active - 1 : -1; break;

@@ -301,6 +301,50 @@ TEST_F(InputDialog, KeepsScreenReadersFromThePagesBehindIt) {
   EXPECT_EQ(two->Edit1->Text(), L"确认的文字") << "the confirmed text reached its field";
 }
 
+// Keys that another program posts to the windows behind the dialog reach no
+// command of the row and move no focus: the page whose window opened the
+// dialog stays, and the text then confirmed lands in its field.
+TEST_F(InputDialog, KeepsKeysPostedToTheWindowsBehindItFromThem) {
+  Click(*Form_main->Button1);
+  Click(*Form_main->Button2);
+  TForm_two* two = Open<TForm_two>();
+  const std::vector<std::wstring> pages = Tabs();
+  const struct {
+    const char* keys;
+    HWND to;
+    UINT key;
+    bool ctrl;
+    bool shift;
+  } posted[] = {
+      {"Ctrl+W to the field", two->Edit1->Handle(), 'W', true, false},
+      {"Ctrl+F4 to the field", two->Edit1->Handle(), VK_F4, true, false},
+      {"Ctrl+Tab to the field", two->Edit1->Handle(), VK_TAB, true, false},
+      {"Ctrl+1 to the field", two->Edit1->Handle(), '1', true, false},
+      {"Tab to the field", two->Edit1->Handle(), VK_TAB, false, false},
+      {"the left arrow to the row", Strip().Handle(), VK_LEFT, false, false},
+      {"Enter to the main window's button", Form_main->Button3->Handle(), VK_RETURN, false, false},
+  };
+  bool asked = false;
+  WhenReady([] { return OpenDialog() != nullptr; },
+            [&] {
+              for (const auto& p : posted) {
+                testing_support::PostKey(p.to, p.key, p.ctrl, p.shift);
+                EXPECT_EQ(Tabs(), pages) << p.keys;
+                EXPECT_EQ(Pages().ActivePage()->Caption(), L"窗口二") << p.keys;
+                EXPECT_TRUE(IsChild(OpenDialog()->Handle(), GetFocus())) << p.keys << ": the focus stays in the dialog";
+              }
+              EXPECT_EQ(Screen->CustomFormCount(), 4) << "no other dialog opened";
+              asked = true;
+              TypeOver(*OpenDialog(), L"确认的文字");
+              Click(*OpenDialog()->btn_dy);
+            });
+  Click(*two->Button1);
+  ASSERT_TRUE(asked);
+  testing_support::Pump();
+  EXPECT_EQ(Tabs(), pages);
+  EXPECT_EQ(two->Edit1->Text(), L"确认的文字") << "the confirmed text reached its field";
+}
+
 TEST_F(InputDialog, AnErrorInsideTheDialogDestroysItAndReachesTheDefaultHandler) {
   Click(*Form_main->Button3);
   TForm_three* three = Open<TForm_three>();

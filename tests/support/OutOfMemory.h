@@ -1,14 +1,16 @@
 #pragma once
 // Runs out of memory on purpose: while an OutOfMemory object lives, every
 // operator new of the test executable throws std::bad_alloc (the poisoned
-// heap, PoisonHeap.cpp, refuses). For checking that code which must not let
-// an exception out, such as a COM method, turns one into an error code.
+// heap, PoisonHeap.cpp, refuses), or every one after the first `allowed`.
+// For checking that code which must not let an exception out, such as a COM
+// method, turns one into an error code, and that code which fails halfway
+// leaves what it changed whole.
 
 namespace testing_support {
 
 class OutOfMemory {
  public:
-  OutOfMemory() noexcept;
+  explicit OutOfMemory(long allowed = 0) noexcept;
   OutOfMemory(const OutOfMemory&) = delete;
   OutOfMemory& operator=(const OutOfMemory&) = delete;
   ~OutOfMemory();
@@ -23,12 +25,13 @@ struct AnswerWithoutMemory {
   bool threw = false;
 };
 
-// Makes one call with no memory left. The memory is back before this returns,
-// so that the test can say what it found.
+// Makes one call with no memory left (or with `allowed` allocations left).
+// The memory is back before this returns, so that the test can say what it
+// found.
 template <class Call>
-AnswerWithoutMemory CallWithoutMemory(Call&& call) {
+AnswerWithoutMemory CallWithoutMemory(Call&& call, long allowed = 0) {
   AnswerWithoutMemory answer;
-  const OutOfMemory out;
+  const OutOfMemory out(allowed);
   try {
     answer.result = call();
   } catch (...) {

@@ -20,9 +20,11 @@ constexpr std::size_t kQuarantine = 8192;
 void* quarantine[kQuarantine];
 std::size_t next = 0;
 std::atomic<bool> refusing{false};
+// While refusing, how many allocations still succeed first.
+std::atomic<long> allowance{0};
 
 void* AllocateBlock(std::size_t size) noexcept {
-  if (refusing) return nullptr;
+  if (refusing && allowance.fetch_sub(1) <= 0) return nullptr;
   auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
   if (!block) return nullptr;
   std::memcpy(block, &size, sizeof size);
@@ -44,8 +46,14 @@ void ReleaseBlock(void* pointer) noexcept {
 
 namespace testing_support {
 
-OutOfMemory::OutOfMemory() noexcept : wasOut_(refusing) { refusing = true; }
-OutOfMemory::~OutOfMemory() { refusing = wasOut_; }
+OutOfMemory::OutOfMemory(long allowed) noexcept : wasOut_(refusing) {
+  allowance = allowed;
+  refusing = true;
+}
+OutOfMemory::~OutOfMemory() {
+  refusing = wasOut_;
+  allowance = 0;
+}
 
 }  // namespace testing_support
 

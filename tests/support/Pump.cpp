@@ -230,6 +230,10 @@ void ClickCloseBox(const forms::TForm& form, std::source_location at) {
 void PressKey(UINT key, bool ctrl, bool shift, std::source_location at) {
   const HWND target = GetFocus();
   if (!target) return InputFailure(at, "the key goes nowhere: nothing has the focus");
+  PostKey(target, key, ctrl, shift);
+}
+
+void PostKey(HWND target, UINT key, bool ctrl, bool shift) {
   BYTE state[256];
   GetKeyboardState(state);
   BYTE saved[256];

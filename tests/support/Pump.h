@@ -63,6 +63,9 @@ void ClickCloseBox(const forms::TForm& form, std::source_location at = std::sour
 // handled through the application's loop), with modifiers held.
 void PressKey(UINT key, bool ctrl = false, bool shift = false,
               std::source_location at = std::source_location::current());
+// The same, posted to a window whether or not it has the focus, as another
+// program may post it.
+void PostKey(HWND target, UINT key, bool ctrl = false, bool shift = false);
 // Types text into the focused window as WM_CHAR messages.
 void TypeText(const std::wstring& text, std::source_location at = std::source_location::current());
 

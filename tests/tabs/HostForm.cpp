@@ -48,6 +48,32 @@ HWND MenuOnScreen() {
   return found;
 }
 
+std::vector<MenuItem> ReadMenu(HWND window) {
+  std::vector<MenuItem> items;
+  const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+  for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[256] = L"";
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+    const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    items.push_back({text, !(state & (MF_GRAYED | MF_DISABLED)), (state & MF_CHECKED) != 0});
+  }
+  return items;
+}
+
+void AnswerNextMenu(std::initializer_list<UINT> keys, std::vector<MenuItem>* seen) {
+  testing_support::WhenReady([] { return MenuOnScreen() != nullptr; },
+                             [seen, pressed = std::vector<UINT>(keys)] {
+                               const HWND menu = MenuOnScreen();
+                               if (seen) *seen = ReadMenu(menu);
+                               BYTE none[256] = {};
+                               SetKeyboardState(none);
+                               for (const UINT key : pressed) {
+                                 PostMessageW(menu, WM_KEYDOWN, key, 0);
+                                 PostMessageW(menu, WM_KEYUP, key, 0xC0000000);
+                               }
+                             });
+}
+
 void ParkPointer() { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); }
 
 void WithHostForm::SetUp() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,19 @@ class THostForm : public TForm {
 
 // The popup menu this thread has on screen, or null.
 HWND MenuOnScreen();
+
+// An item of a popup menu, as the user sees it.
+struct MenuItem {
+  std::wstring text;
+  bool enabled;
+  bool checked;
+  bool operator==(const MenuItem&) const = default;
+};
+std::vector<MenuItem> ReadMenu(HWND menuWindow);
+// Once a popup menu shows, in whatever loop runs it, reads it into `seen`
+// (when given) and presses these keys in it, with no other key held (the
+// keys that opened it are let go), as the user would.
+void AnswerNextMenu(std::initializer_list<UINT> keys, std::vector<MenuItem>* seen = nullptr);
 
 // Puts the real pointer in the screen's far corner, away from every test's
 // window: where an earlier program left it, it would be a mouse that comes by.

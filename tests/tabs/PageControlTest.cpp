@@ -1,6 +1,7 @@
-// The page control through real window messages: activation, the close
-// rule, keys, focus, pages destroyed from elsewhere, the row's height, and
-// that pages leave nothing behind.
+// The page control through real window messages: activation, keys, focus,
+// pages destroyed from elsewhere, the row's height, and that pages leave
+// nothing behind. (The close rule and its neighbours are the row's commands,
+// tabled in RowCommandsTest.)
 
 #include <windows.h>
 
@@ -69,46 +70,6 @@ TEST(PageControlLayout, TabIndexChoosesAPageThatComesLaterInTheLayout) {
   ASSERT_NE(pages, nullptr);
   EXPECT_EQ(pages->ActivePageIndex(), 1);
 }
-
-struct CloseCase {
-  const char* how;
-  int active;
-  bool allowed;
-  int activeAfter;
-  std::vector<std::wstring> pagesAfter;
-};
-
-class PageControlClosing : public PageControl, public ::testing::WithParamInterface<CloseCase> {};
-
-TEST_P(PageControlClosing, ThroughEitherButtonFollowsTheRule) {
-  const CloseCase& c = GetParam();
-  for (const bool onTab : {false, true}) {
-    SCOPED_TRACE(onTab ? "the active tab's button" : "the row's button");
-    SetUp();
-    form->Pages->SetActivePageIndex(c.active);
-    form->allowClose = [&](int) { return c.allowed; };
-    const StripLayout layout = Layout();
-    if (onTab && !layout.hasActiveClose) {
-      EXPECT_EQ(c.active, -1) << "only without an active tab is there no button on it";
-      TearDown();
-      continue;
-    }
-    ClickAt(Strip(), Centre(onTab ? layout.activeClose : layout.rowClose));
-    EXPECT_EQ(form->closeQueries, c.active >= 0 ? 1 : 0);
-    EXPECT_EQ(Captions(), c.pagesAfter);
-    EXPECT_EQ(form->Pages->ActivePageIndex(), c.activeAfter);
-    TearDown();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rule, PageControlClosing,
-    ::testing::Values(CloseCase{"refused", 2, false, 2, {L"Zero", L"One", L"Two"}},
-                      CloseCase{"last page", 2, true, 1, {L"Zero", L"One"}},
-                      CloseCase{"middle page", 1, true, 0, {L"Zero", L"Two"}},
-                      CloseCase{"first page goes, the new first comes", 0, true, 0, {L"One", L"Two"}},
-                      CloseCase{
-                          "no active page: nothing asked, nothing closed", -1, true, -1, {L"Zero", L"One", L"Two"}}));
 
 // The windows of a closing page go before the page before it is activated:
 // the focus they held must still be handed on.

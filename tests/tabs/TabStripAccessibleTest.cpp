@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AssistiveClients.h"
 #include "HostForm.h"
 #include "RowWords.h"
 #include "tests/support/OutOfMemory.h"
@@ -19,14 +20,6 @@ namespace tabs_test {
 namespace {
 
 using testing_support::Pump;
-
-VARIANT ChildId(long id) {
-  VARIANT child;
-  VariantInit(&child);
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
 
 class TabStripAccessible : public WithHostForm {
  protected:

@@ -14,9 +14,11 @@
 #include <variant>
 #include <vector>
 
+#include "AssistiveClients.h"
 #include "HostForm.h"
 #include "RowWords.h"
 #include "tabs/TabStripAutomation.h"
+#include "forms/WindowThreadCall.h"
 #include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
 
@@ -26,138 +28,10 @@ namespace {
 using testing_support::Pump;
 using testing_support::PumpUntil;
 
-// A provider interface pointer that releases itself.
-template <class T>
-class Ref {
- public:
-  Ref() = default;
-  explicit Ref(T* pointer) : pointer_(pointer) {}
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  Ref(Ref&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
-  Ref& operator=(Ref&& other) noexcept {
-    std::swap(pointer_, other.pointer_);
-    return *this;
-  }
-  ~Ref() {
-    if (pointer_) pointer_->Release();
-  }
-  T* operator->() const { return pointer_; }
-  T* Get() const { return pointer_; }
-  T** Out() {
-    if (pointer_) pointer_->Release();
-    pointer_ = nullptr;
-    return &pointer_;
-  }
-  explicit operator bool() const { return pointer_ != nullptr; }
-
- private:
-  T* pointer_ = nullptr;
-};
-
-template <class T, class From>
-Ref<T> As(From* from) {
-  Ref<T> to;
-  if (from) from->QueryInterface(__uuidof(T), reinterpret_cast<void**>(to.Out()));
-  return to;
-}
-
-// What a property is: nothing, a number, a flag or a text.
-using Value = std::variant<std::monostate, long, bool, std::wstring>;
-
-Value ValueOf(const VARIANT& v) {
-  switch (v.vt) {
-    case VT_I4: return v.lVal;
-    case VT_BOOL: return v.boolVal != VARIANT_FALSE;
-    case VT_BSTR: return std::wstring(v.bstrVal, SysStringLen(v.bstrVal));
-    default: return std::monostate{};
-  }
-}
-
-std::string Describe(const Value& value) {
-  struct {
-    std::string operator()(std::monostate) const { return "(empty)"; }
-    std::string operator()(long n) const { return std::to_string(n); }
-    std::string operator()(bool b) const { return b ? "true" : "false"; }
-    std::string operator()(const std::wstring& text) const { return testing::PrintToString(text); }
-  } describe;
-  return std::visit(describe, value);
-}
-
-Value Property(IRawElementProviderSimple* element, PROPERTYID property) {
-  VARIANT value;
-  VariantInit(&value);
-  EXPECT_EQ(element->GetPropertyValue(property, &value), S_OK) << "property " << property;
-  Value result = ValueOf(value);
-  VariantClear(&value);
-  return result;
-}
-
-// Which element of the row a case is about.
-struct Target {
-  RowPart part;
-  int tab = -1;
-};
-
 class WithAutomation : public WithHostForm {
  protected:
-  IRawElementProviderSimple* Row() {
-    IRawElementProviderSimple* row = Strip().AutomationElement();
-    EXPECT_NE(row, nullptr);
-    return row;
-  }
-
-  // The row's children, as a client finds them: from the first child on.
-  std::vector<Ref<IRawElementProviderFragment>> Children(IRawElementProviderSimple* parent) {
-    std::vector<Ref<IRawElementProviderFragment>> children;
-    const Ref<IRawElementProviderFragment> fragment = As<IRawElementProviderFragment>(parent);
-    Ref<IRawElementProviderFragment> child;
-    EXPECT_EQ(fragment->Navigate(NavigateDirection_FirstChild, child.Out()), S_OK);
-    while (child) {
-      Ref<IRawElementProviderFragment> next;
-      EXPECT_EQ(child->Navigate(NavigateDirection_NextSibling, next.Out()), S_OK);
-      children.push_back(std::move(child));
-      child = std::move(next);
-    }
-    return children;
-  }
-
-  // The element a target names, found through the tree.
-  Ref<IRawElementProviderSimple> Element(Target target) {
-    if (target.part == RowPart::Row) {
-      Row()->AddRef();
-      return Ref<IRawElementProviderSimple>(Row());
-    }
-    auto children = Children(Row());
-    const int tabs = form->Pages->PageCount();
-    if (target.part == RowPart::Tab)
-      return As<IRawElementProviderSimple>(children.at(static_cast<size_t>(target.tab)).Get());
-    if (target.part == RowPart::ActiveClose) {
-      const auto& tab = children.at(static_cast<size_t>(form->Pages->ActivePageIndex()));
-      Ref<IRawElementProviderFragment> close;
-      EXPECT_EQ(tab->Navigate(NavigateDirection_FirstChild, close.Out()), S_OK);
-      return As<IRawElementProviderSimple>(close.Get());
-    }
-    for (size_t i = static_cast<size_t>(tabs); i < children.size(); ++i) {
-      const Ref<IRawElementProviderSimple> button = As<IRawElementProviderSimple>(children[i].Get());
-      if (Property(button.Get(), UIA_AutomationIdPropertyId) == Value(std::wstring(ButtonId(target.part)))) {
-        return As<IRawElementProviderSimple>(button.Get());
-      }
-    }
-    ADD_FAILURE() << "no such button in the tree";
-    return {};
-  }
-
-  static const wchar_t* ButtonId(RowPart part) {
-    switch (part) {
-      case RowPart::ActiveClose: return L"ActiveTabCloseButton";
-      case RowPart::RowClose: return L"CloseButton";
-      case RowPart::ScrollLeft: return L"ScrollLeftButton";
-      case RowPart::ScrollRight: return L"ScrollRightButton";
-      case RowPart::PageList: return L"PageListButton";
-      default: return L"";
-    }
-  }
+  IRawElementProviderSimple* Row() { return RowElement(Strip()); }
+  Ref<IRawElementProviderSimple> Element(Target target) { return tabs_test::Element(Strip(), target); }
 
   // The state of the row a case starts from: 20 more pages make it scroll;
   // a disabled form is what a modal dialog leaves behind it.
@@ -845,43 +719,135 @@ TEST_F(TabStripAutomation, TheListButtonExpandsAndCollapsesTheListOfPages) {
 
 // --- threads and failures ----------------------------------------------------------------------
 
+// A client on a thread of its own, as UI Automation calls a provider from
+// threads of its own.
+class ClientThread {
+ public:
+  explicit ClientThread(std::function<void()> calls) : calls_(std::move(calls)) {
+    thread_ = CreateThread(
+        nullptr, 0,
+        [](void* context) -> DWORD {
+          auto& self = *static_cast<ClientThread*>(context);
+          self.calls_();
+          InterlockedExchange(&self.done_, 1);
+          return 0;
+        },
+        this, 0, nullptr);
+    EXPECT_NE(thread_, nullptr);
+  }
+  ClientThread(const ClientThread&) = delete;
+  ClientThread& operator=(const ClientThread&) = delete;
+  ~ClientThread() {
+    if (!thread_) return;
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+  }
+  // Handles this thread's messages until the client is done.
+  bool FinishWhilePumping() {
+    return PumpUntil([this] { return done_ != 0; }, 10000);
+  }
+  // Waits for the client without handling a single message.
+  bool FinishWithoutPumping() { return thread_ && WaitForSingleObject(thread_, 10000) == WAIT_OBJECT_0; }
+
+ private:
+  std::function<void()> calls_;
+  HANDLE thread_ = nullptr;
+  volatile LONG done_ = 0;
+};
+
 // UI Automation may call from threads of its own: each call runs on the
 // row's thread, which goes on handling messages meanwhile.
 TEST_F(TabStripAutomation, CallsFromAnotherThreadRunOnTheWindowsThread) {
   DWORD changedOn = 0;
   form->Pages->OnChange = [&changedOn](TObject*) { changedOn = GetCurrentThreadId(); };
   const Ref<IRawElementProviderSimple> two = Element({RowPart::Tab, 2});
-  struct Work {
-    IRawElementProviderSimple* two = nullptr;
+  struct {
     HRESULT name = E_FAIL;
     std::wstring text;
     HRESULT select = E_FAIL;
-    volatile LONG done = 0;
   } work;
-  work.two = two.Get();
-  const HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](void* context) -> DWORD {
-        auto& w = *static_cast<Work*>(context);
-        VARIANT value;
-        VariantInit(&value);
-        w.name = w.two->GetPropertyValue(UIA_NamePropertyId, &value);
-        if (value.vt == VT_BSTR) w.text = value.bstrVal;
-        VariantClear(&value);
-        w.select = As<uia::ISelectionItemProvider>(w.two)->Select();
-        InterlockedExchange(&w.done, 1);
-        return 0;
-      },
-      &work, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  EXPECT_TRUE(PumpUntil([&] { return work.done != 0; }, 10000));
-  WaitForSingleObject(thread, 10000);
-  CloseHandle(thread);
+  ClientThread client([&] {
+    VARIANT value;
+    VariantInit(&value);
+    work.name = two->GetPropertyValue(UIA_NamePropertyId, &value);
+    if (value.vt == VT_BSTR) work.text = value.bstrVal;
+    VariantClear(&value);
+    work.select = As<uia::ISelectionItemProvider>(two.Get())->Select();
+  });
+  EXPECT_TRUE(client.FinishWhilePumping());
   EXPECT_EQ(work.name, S_OK);
   EXPECT_EQ(work.text, L"Two");
   EXPECT_EQ(work.select, S_OK);
   EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
   EXPECT_EQ(changedOn, GetCurrentThreadId()) << "the page control's handler ran on the window's thread";
+}
+
+// A call from another thread that the window's thread does not take in time
+// (here it waits on that very call) answers that it timed out, and nothing
+// of it runs later.
+TEST_F(TabStripAutomation, ACallTheWindowsThreadCannotTakeTimesOut) {
+  const forms::WindowThreadWaitOverride shortWait(300);
+  const Ref<IRawElementProviderSimple> two = Element({RowPart::Tab, 2});
+  HRESULT select = E_FAIL;
+  ClientThread client([&] { select = As<uia::ISelectionItemProvider>(two.Get())->Select(); });
+  // This thread handles no message until the call has given up.
+  EXPECT_TRUE(client.FinishWithoutPumping());
+  EXPECT_EQ(select, uia::kTimeout);
+  Pump();
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0) << "nothing ran afterwards";
+}
+
+// While a modal dialog runs its loop, a call from another thread is taken
+// (the loop handles it) and refused: the row is behind the dialog.
+TEST_F(TabStripAutomation, ACallDuringAModalLoopIsTakenAndRefused) {
+  const Ref<IRawElementProviderSimple> two = Element({RowPart::Tab, 2});
+  const Ref<IRawElementProviderSimple> close = Element({RowPart::RowClose});
+  HRESULT select = E_FAIL;
+  HRESULT invoke = E_FAIL;
+  auto dialog = MakeUnowned<TForm>(TForm::NoLayout{});
+  testing_support::WhenReady([&] { return dialog->Modal() && IsWindowVisible(dialog->Handle()); },
+                             [&] {
+                               ClientThread client([&] {
+                                 select = As<uia::ISelectionItemProvider>(two.Get())->Select();
+                                 invoke = As<uia::IInvokeProvider>(close.Get())->Invoke();
+                               });
+                               EXPECT_TRUE(client.FinishWhilePumping());
+                               dialog->SetModalResult(mrCancel);
+                             });
+  dialog->ShowModal();
+  EXPECT_TRUE(testing_support::NothingPending());
+  EXPECT_EQ(select, uia::kElementNotEnabled);
+  EXPECT_EQ(invoke, uia::kElementNotEnabled);
+  Pump();
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
+  EXPECT_EQ(form->Pages->PageCount(), 3);
+}
+
+// An element made while memory runs out at any step leaves the row's map of
+// elements whole: the next call finds the element, or makes it.
+TEST_F(TabStripAutomation, AnElementThatCouldNotBeMadeLeavesNothingHalfMade) {
+  AddPages(10);
+  // Each tab's element is made as a client first comes to it, from the one before.
+  Ref<IRawElementProviderFragment> before;
+  ASSERT_EQ(As<IRawElementProviderFragment>(Row())->Navigate(NavigateDirection_FirstChild, before.Out()), S_OK);
+  for (long allowed = 0; allowed <= 6; ++allowed) {
+    SCOPED_TRACE(testing::Message() << allowed << " allocations allowed");
+    const int tab = 1 + static_cast<int>(allowed);
+    const auto next = [&] {
+      IRawElementProviderFragment* found = nullptr;
+      const HRESULT result = before->Navigate(NavigateDirection_NextSibling, &found);
+      if (found) found->Release();
+      return result;
+    };
+    const testing_support::AnswerWithoutMemory answer = testing_support::CallWithoutMemory(next, allowed);
+    EXPECT_FALSE(answer.threw);
+    Ref<IRawElementProviderFragment> found;
+    ASSERT_EQ(before->Navigate(NavigateDirection_NextSibling, found.Out()), S_OK);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Property(As<IRawElementProviderSimple>(found.Get()).Get(), UIA_NamePropertyId),
+              Value(form->Pages->Pages(tab)->Caption()));
+    before = std::move(found);
+  }
 }
 
 // A client's call must not end in a C++ exception thrown into its caller:

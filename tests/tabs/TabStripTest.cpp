@@ -378,58 +378,5 @@ TEST_F(TabStrip, TheFocusRectangleShowsOnceTheKeyboardIsUsed) {
   EXPECT_NE(ActiveTabPixels(Strip()), unfocused) << "the focus rectangle, once the keyboard was used";
 }
 
-struct MiddleClickCase {
-  const char* what;
-  int active;
-  int pressed;
-  int released;
-  int askedAbout;  // the page OnClose saw as the active one, or -1 when not asked
-  std::vector<std::wstring> pagesAfter;
-  const wchar_t* activeAfter;
-  bool focusStays;
-};
-
-class TabStripMiddleClick : public WithHostForm, public ::testing::WithParamInterface<MiddleClickCase> {};
-
-// OnClose here follows the program's rule: every page but the first may close,
-// decided by the active page. A middle click on a background tab closes that
-// tab and leaves the user where they were; on the active tab it closes it
-// the way the close buttons do.
-TEST_P(TabStripMiddleClick, ClosesTheTabUnderItThroughTheRule) {
-  const MiddleClickCase& c = GetParam();
-  SCOPED_TRACE(c.what);
-  int askedAbout = -1;
-  form->allowClose = [&](int active) {
-    askedAbout = active;
-    return active > 0;
-  };
-  form->Pages->SetActivePageIndex(c.active);
-  if (c.active == 1) form->Edit2->SetFocus();
-  const HWND focus = GetFocus();
-  const StripLayout layout = Layout();
-  Press(Strip(), Centre(layout.Tab(c.pressed).caption), Centre(layout.Tab(c.released).caption), MouseButton::Middle);
-  EXPECT_EQ(askedAbout, c.askedAbout);
-  EXPECT_EQ(Captions(), c.pagesAfter);
-  ASSERT_NE(form->Pages->ActivePage(), nullptr);
-  EXPECT_EQ(form->Pages->ActivePage()->Caption(), c.activeAfter);
-  if (c.focusStays) {
-    EXPECT_EQ(GetFocus(), focus) << "the focus stays where it was";
-  }
-}
-
-void PrintTo(const MiddleClickCase& c, std::ostream* out) { *out << c.what; }
-
-INSTANTIATE_TEST_SUITE_P(
-    Tabs, TabStripMiddleClick,
-    ::testing::Values(
-        MiddleClickCase{"background tab", 2, 1, 1, 1, {L"Zero", L"Two"}, L"Two", true},
-        MiddleClickCase{
-            "background tab with the focus in the active page", 1, 2, 2, 2, {L"Zero", L"One"}, L"One", true},
-        MiddleClickCase{
-            "the first page in the background is refused", 1, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"One", true},
-        MiddleClickCase{"active tab: the page before comes", 2, 2, 2, 2, {L"Zero", L"One"}, L"One", false},
-        MiddleClickCase{"active first tab is refused", 0, 0, 0, 0, {L"Zero", L"One", L"Two"}, L"Zero", true},
-        MiddleClickCase{"released over another tab: nothing", 2, 1, 0, -1, {L"Zero", L"One", L"Two"}, L"Two", true}));
-
 }  // namespace
 }  // namespace tabs_test
