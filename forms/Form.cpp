@@ -265,6 +265,9 @@ void TForm::WndProc(Message& message) {
     case WM_DPICHANGED:
       if (WmDpiChanged(HIWORD(message.wParam), *reinterpret_cast<const RECT*>(message.lParam))) return;
       break;
+    case WM_ENABLE:
+      if (TopLevel()) TopLevelEnabledChanged();
+      break;
     case WM_SYSCOLORCHANGE: WmSysColorChange(); break;
     case WM_SETTINGCHANGE:
     case WM_THEMECHANGED: WmSettingChange(); break;

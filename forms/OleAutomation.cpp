@@ -75,4 +75,11 @@ void ClearVariant(VARIANT* variant) noexcept {
   variant->vt = VT_EMPTY;
 }
 
+HRESULT CopyVariant(VARIANT* to, const VARIANT& from) noexcept {
+  using Fn = HRESULT(WINAPI*)(VARIANT*, const VARIANT*);
+  static const auto copy = Automation<Fn>("VariantCopy");
+  ClearVariant(to);
+  return copy ? copy(to, &from) : E_FAIL;
+}
+
 }  // namespace forms

@@ -34,5 +34,20 @@ void SetDouble(VARIANT* variant, double value) noexcept;
 HRESULT SetText(VARIANT* variant, std::wstring_view text) noexcept;
 // Frees what a VARIANT holds (VariantClear), leaving it empty.
 void ClearVariant(VARIANT* variant) noexcept;
+// A copy of a VARIANT, strings and all, in *to (whatever it held is freed).
+HRESULT CopyVariant(VARIANT* to, const VARIANT& from) noexcept;
+
+// A VARIANT of one's own, empty at first, freed when it goes.
+class ScopedVariant {
+ public:
+  ScopedVariant() noexcept { SetEmpty(&variant_); }
+  ScopedVariant(const ScopedVariant&) = delete;
+  ScopedVariant& operator=(const ScopedVariant&) = delete;
+  ~ScopedVariant() { ClearVariant(&variant_); }
+  VARIANT* Get() noexcept { return &variant_; }
+
+ private:
+  VARIANT variant_;
+};
 
 }  // namespace forms

@@ -365,6 +365,14 @@ void TWinControl::SystemSettingsChanged() {
   for (TWinControl* child : std::vector<TWinControl*>(controls_)) child->SystemSettingsChanged();
 }
 
+void TWinControl::TopLevelEnabledChanged() {
+  // What is hidden (a page in the background, with all on it) has nothing to
+  // tell of now, and is passed over however much it holds.
+  for (TWinControl* child : std::vector<TWinControl*>(controls_)) {
+    if (child->Visible()) child->TopLevelEnabledChanged();
+  }
+}
+
 void TWinControl::DescendantFocused(TWinControl& control) noexcept {
   if (parent_) parent_->DescendantFocused(control);
 }

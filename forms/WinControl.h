@@ -177,6 +177,11 @@ class TWinControl : public TComponent {
   // calls it, then repaints itself and everything inside.
   virtual void SystemSettingsChanged();
 
+  // The top-level window this control lives in was disabled or enabled
+  // again (as a modal dialog does to the windows behind it). The top-level
+  // form that hears of it calls it; the default tells every child shown.
+  virtual void TopLevelEnabledChanged();
+
  protected:
   virtual void CreateParams(WindowParams& params);
   void CreateHandle();

@@ -129,6 +129,7 @@ void TRzPageControl::ChildJoined(TWinControl& child) {
   TWinControl::ChildJoined(child);
   if (!child.InheritsFrom(TRzTabSheet::StaticClass)) return;
   auto& page = static_cast<TRzTabSheet&>(child);
+  const StripEvents::Batch settle(strip_->Events());
   page.SetVisible(false);
   const RECT area = PageArea();
   page.SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
@@ -154,7 +155,8 @@ void TRzPageControl::ChildLeaving(TWinControl& child) noexcept {
   if (BeingDestroyed()) return;
   // The row lets go of the tab before another page comes forward: the
   // handlers that the activation runs may let the row paint, and it must
-  // not find the page that is going.
+  // not find the page that is going. Screen readers hear of both at the end.
+  const StripEvents::Batch settle(strip_->Events());
   strip_->PageRemoved(index, page.Serial());
   if (active_ == &page) {
     active_ = nullptr;
@@ -168,6 +170,7 @@ void TRzPageControl::ChildLeaving(TWinControl& child) noexcept {
 }
 
 void TRzPageControl::PageRenamed(const TRzTabSheet& page) {
+  const StripEvents::Batch settle(strip_->Events());
   const int index = IndexOfPage(&page);
   if (index >= 0) strip_->PageRenamed(index);
 }
@@ -193,6 +196,8 @@ void TRzPageControl::ActivatePage(TRzTabSheet& page, PageFocus focus) {
 }
 
 void TRzPageControl::Activate(TRzTabSheet* next, PageFocus focusGoes) {
+  // Screen readers hear of the page that came forward once the focus has settled.
+  const StripEvents::Batch settle(strip_->Events());
   const int index = IndexOfPage(next);
   if (next == active_) {
     strip_->ScrollIntoView(index);
@@ -213,7 +218,6 @@ void TRzPageControl::Activate(TRzTabSheet* next, PageFocus focusGoes) {
   }
   if (previous) previous->SetVisible(false);
   strip_->ScrollIntoView(ActivePageIndex());
-  if (next) strip_->PageSelected(index);
   if (focusGoes == PageFocus::OnTabs) {
     // The row keeps the focus, or takes it: the page shown under it never
     // has it on the way.
@@ -308,6 +312,8 @@ bool TRzPageControl::ClosePage(TRzTabSheet& page) {
 }
 
 void TRzPageControl::ClosePages(const std::vector<TRzTabSheet*>& pages) {
+  // Screen readers hear of them all at once, at the end.
+  const StripEvents::Batch settle(strip_->Events());
   // Each page is watched: closing one may take others with it.
   std::vector<Watched<TRzTabSheet>> watched;
   watched.reserve(pages.size());

@@ -66,6 +66,8 @@ class TRzPageControl : public forms::TWinControl {
   // The active page, the one shown; but while OnClose is asked about a page
   // in the background, that page (see BackgroundCloseQuery).
   TRzTabSheet* ActivePage() const noexcept { return closing_ ? closing_ : active_; }
+  // The page on screen, whatever OnClose is asked about.
+  TRzTabSheet* ShownPage() const noexcept { return active_; }
   void SetActivePage(TRzTabSheet* page);
   // The active page's position, or -1. Setting an index outside
   // 0 .. PageCount()-1 leaves no page active.

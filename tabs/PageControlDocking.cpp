@@ -3,6 +3,7 @@
 
 #include "PageControl.h"
 #include "TabSheet.h"
+#include "TabStrip.h"
 #include "forms/Form.h"
 #include "forms/FormClass.h"
 
@@ -70,6 +71,8 @@ class NewPage {
 }  // namespace
 
 TForm& TRzPageControl::DockNewPage(const TFormClass& formClass, TForm* open) {
+  // Screen readers hear of the new page once, captioned and in front.
+  const StripEvents::Batch settle(strip_->Events());
   // The new page is active before its form is built.
   const int previousPage = ActivePageIndex();
   TRzTabSheet& page = AddPage();

@@ -126,6 +126,8 @@ bool RunCommand(TTabStrip& row, RowCommand command, TRzTabSheet* page, const POI
   // the form it is part of: what they destroy stays in memory until the
   // message loop comes round again.
   const HandlerScope handling;
+  // Screen readers hear of what the command changed once it is done.
+  const StripEvents::Batch settle(row.Events());
   TRzPageControl& control = row.Control();
   switch (command) {
     case RowCommand::ActivatePage: control.ActivatePage(*page, PageFocus::FollowsPage); break;

@@ -9,6 +9,7 @@
 #include "TabStripAccessible.h"
 #include "TabStripAutomation.h"
 #include "TabStripColors.h"
+#include "TabStripEvents.h"
 #include "RowKeys.h"
 #include "TabStrings.h"
 #include "forms/Application.h"
@@ -121,6 +122,8 @@ void TTabStrip::FontChanged() {
 void TTabStrip::Relayout() { RelayoutFrom(firstVisible_); }
 
 void TTabStrip::RelayoutFrom(int firstVisible) {
+  // The buttons may come or go with the new layout.
+  const StripEvents::Batch settle(events_);
   StripState state = State();
   state.firstVisible = std::max(0, firstVisible);
   const StripMetrics metrics = Metrics();
@@ -356,11 +359,17 @@ void TTabStrip::WndProc(Message& message) {
     case WM_MBUTTONDOWN: WmMiddleButtonDown(PointOf(message)); return;
     case WM_MBUTTONUP: WmMiddleButtonUp(PointOf(message)); return;
     case WM_CAPTURECHANGED: WmCaptureChanged(reinterpret_cast<HWND>(message.lParam)); break;
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
+      // Windows tells of the row taking the focus; the row tells which tab has it.
+      const StripEvents::Batch settle(events_);
+      events_.FocusArrived();
       Invalidate();
-      if (automation_) automation_->FocusMoved();
       break;
-    case WM_KILLFOCUS: Invalidate(); break;
+    }
+    case WM_KILLFOCUS:
+      events_.FocusLeft();
+      Invalidate();
+      break;
     case WM_UPDATEUISTATE:
       // Whether the focus is shown changed (the form keeps the state): the row draws it.
       Invalidate();
@@ -610,27 +619,46 @@ bool TTabStrip::CaptionCut(const StripLayout& layout, int index) const {
   return MeasureCaption(control_.Pages(index)->Caption(), Font()) > room;
 }
 
-// Screen readers ask for the client object (MSAA) or for the window's UI
-// Automation provider; every other object is the system's.
+// Screen readers ask for the client object (MSAA); every other question
+// goes to UI Automation with the row's provider, which answers the questions
+// it knows (its own, UiaRootObjectId, and those by which it brings the
+// provider's events to MSAA's listeners) and leaves the rest to the system.
+// A row on its way out hands nothing out.
 bool TTabStrip::WmGetObject(Message& message) {
-  const auto asked = static_cast<LONG>(message.lParam);
-  if (asked != OBJID_CLIENT && asked != uia::kRootObjectId) return false;
+  if (Going()) return false;
   // A screen reader's first question brings COM in: until one asks, the
   // program runs without it.
   if (!Application->InitializeCom()) return false;
-  if (asked == OBJID_CLIENT) {
+  if (static_cast<LONG>(message.lParam) == OBJID_CLIENT) {
     if (!accessible_) accessible_ = new StripAccessible(*this);
     message.result = accessible_->ResultFor(message.wParam);
-  } else {
-    if (!automation_) automation_ = StripAutomation::ForRow(*this);
-    message.result = automation_->ResultFor(message.wParam, message.lParam);
+    return true;
   }
-  return true;
+  if (!automation_) automation_ = StripAutomation::ForRow(*this);
+  message.result = automation_->ResultFor(message.wParam, message.lParam);
+  return message.result != 0;
 }
 
 IRawElementProviderSimple* TTabStrip::AutomationElement() {
-  if (!automation_ && HandleAllocated() && !Destroying()) automation_ = StripAutomation::ForRow(*this);
+  if (!automation_ && HandleAllocated() && !Going()) automation_ = StripAutomation::ForRow(*this);
   return automation_;
+}
+
+// The row goes with its page control, which goes with its owner: the row
+// itself is the control's, held apart from the owner tree.
+bool TTabStrip::Going() const noexcept { return BeingDestroyed() || control_.BeingDestroyed(); }
+
+void TTabStrip::HandleCreated() {
+  TWinControl::HandleCreated();
+  // What the row is as its window comes is nobody's news.
+  events_.Forget();
+}
+
+void TTabStrip::TopLevelEnabledChanged() {
+  TWinControl::TopLevelEnabledChanged();
+  // A modal dialog came or went: what the row tells is told now, before the
+  // dialog's own loop runs.
+  events_.Settle();
 }
 
 RowCommandQueue::Answer TTabStrip::AskCommand(RowCommand command, TRzTabSheet* page) {
@@ -638,53 +666,45 @@ RowCommandQueue::Answer TTabStrip::AskCommand(RowCommand command, TRzTabSheet* p
 }
 
 void TTabStrip::ButtonUsed(RowPart button) {
-  if (automation_ && IsButton(button) && button != RowPart::PageList) automation_->ButtonInvoked(button);
+  if (automation_ && IsButton(button) && button != RowPart::PageList) {
+    automation_->RaiseEvent({button, button == RowPart::ActiveClose ? control_.ActivePageIndex() : -1},
+                            uia::kInvokeInvokedEventId);
+  }
 }
 
 void TTabStrip::ScrollIntoView(int index) { RelayoutFrom(ScrollToShow(Metrics(), State(), index)); }
 
-// --- what screen readers hear of the pages ---------------------------------------------------
-
-void TTabStrip::NotifyScreenReaders(DWORD event, LONG child) const {
-  if (HandleAllocated()) NotifyWinEvent(event, Handle(), OBJID_CLIENT, child);
-}
+// --- what the page control tells the row ------------------------------------------------------
 
 void TTabStrip::PageAdded(int index) {
-  const int width = MeasureCaption(control_.Pages(index)->Caption());
+  const TRzTabSheet& page = *control_.Pages(index);
+  const int width = MeasureCaption(page.Caption());
   // The tabs' widths follow the captions one tab at a time while they are in
   // step with them; otherwise SettleWidths makes them all again.
   if (tabWidths_->Count() == static_cast<int>(captionWidths_.size())) {
     tabWidths_->Insert(index, NaturalTabWidth(Metrics(), width, control_.ShowCloseButtonOnActiveTab()));
   }
   captionWidths_.insert(captionWidths_.begin() + index, width);
+  events_.TabAdded(page);
   Relayout();
-  NotifyScreenReaders(EVENT_OBJECT_CREATE, index + 1);
-  if (automation_) automation_->TabAdded(index);
 }
 
 void TTabStrip::PageRemoved(int index, unsigned serial) {
   if (tabWidths_->Count() == static_cast<int>(captionWidths_.size())) tabWidths_->Erase(index);
   captionWidths_.erase(captionWidths_.begin() + index);
+  events_.TabRemoved(serial, index);
   Relayout();
-  NotifyScreenReaders(EVENT_OBJECT_DESTROY, index + 1);
-  if (automation_) automation_->TabRemoved(serial);
 }
 
 void TTabStrip::PageRenamed(int index) {
-  const int width = MeasureCaption(control_.Pages(index)->Caption());
+  const TRzTabSheet& page = *control_.Pages(index);
+  const int width = MeasureCaption(page.Caption());
   captionWidths_[static_cast<size_t>(index)] = width;
   if (tabWidths_->Count() == static_cast<int>(captionWidths_.size())) {
     tabWidths_->Set(index, NaturalTabWidth(Metrics(), width, control_.ShowCloseButtonOnActiveTab()));
   }
+  events_.TabRenamed(page);
   Relayout();
-  NotifyScreenReaders(EVENT_OBJECT_NAMECHANGE, index + 1);
-  if (automation_) automation_->TabRenamed(index);
-}
-
-void TTabStrip::PageSelected(int index) {
-  NotifyScreenReaders(EVENT_OBJECT_SELECTION, index + 1);
-  if (Focused()) NotifyScreenReaders(EVENT_OBJECT_FOCUS, index + 1);
-  if (automation_) automation_->TabSelected(index);
 }
 
 }  // namespace tabs

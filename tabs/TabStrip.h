@@ -8,6 +8,7 @@
 
 #include "RowCommands.h"
 #include "TabStripColors.h"
+#include "TabStripEvents.h"
 #include "TabStripGeometry.h"
 #include "TabStripParts.h"
 #include "TabStripToolTips.h"
@@ -33,12 +34,14 @@ class TTabStrip : public forms::TWinControl {
   // something it shows has changed (captions, colours, settings, size).
   void Relayout();
 
-  // What the page control tells the row of its pages, which the row passes
-  // on to screen readers, tab by tab.
+  // What the page control tells the row of its pages.
   void PageAdded(int index);
   void PageRemoved(int index, unsigned serial);
   void PageRenamed(int index);
-  void PageSelected(int index);
+  // What the row tells assistive technology of its changes.
+  StripEvents& Events() noexcept { return events_; }
+  // The row's UI Automation element, if a client has asked for it; null otherwise.
+  StripAutomation* Automation() const noexcept { return automation_; }
 
   // One of the row's buttons was pressed, by the mouse or by a screen
   // reader: UI Automation's clients hear that it was invoked.
@@ -82,11 +85,13 @@ class TTabStrip : public forms::TWinControl {
   TRzPageControl& Control() const noexcept { return control_; }
 
   void SystemSettingsChanged() override;
+  void TopLevelEnabledChanged() override;
 
  protected:
   void CreateParams(forms::WindowParams& params) override;
   void WndProc(forms::Message& message) override;
   void FontChanged() override;
+  void HandleCreated() override;
   void Teardown() noexcept override;
   // The row paints itself whole, through its back buffer.
   bool Opaque() const noexcept override { return true; }
@@ -142,7 +147,8 @@ class TTabStrip : public forms::TWinControl {
   // Where a menu of the row opens for the keyboard: below this part.
   POINT BelowOnScreen(const RECT& part) const;
   bool WmGetObject(forms::Message& message);
-  void NotifyScreenReaders(DWORD event, LONG child) const;
+  // The row, or the page control it belongs to, is being destroyed.
+  bool Going() const noexcept;
   // Screen readers' objects answer that the row is gone from now on.
   void DisconnectAccessibility() noexcept;
   bool WmNotify(NMHDR& header);
@@ -185,6 +191,7 @@ class TTabStrip : public forms::TWinControl {
   bool pageListOpen_ = false;
   static constexpr UINT_PTR kRepeatTimer = 1;
   RowCommandQueue commands_;
+  StripEvents events_{*this};
   StripAccessible* accessible_ = nullptr;
   StripAutomation* automation_ = nullptr;
   StripToolTips toolTips_;

@@ -149,16 +149,21 @@ HRESULT StripAccessible::get_accParent(IDispatch** parent) {
 
 HRESULT StripAccessible::get_accChildCount(long* count) {
   if (!count) return E_POINTER;
+  *count = 0;
   return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
     *count = children.Count();
     return S_OK;
   });
 }
 
-HRESULT StripAccessible::get_accChild(VARIANT, IDispatch** dispatch) {
+HRESULT StripAccessible::get_accChild(VARIANT child, IDispatch** dispatch) {
   if (!dispatch) return E_POINTER;
   *dispatch = nullptr;
-  return S_FALSE;  // every child is a simple element
+  return Answer(strip_, [&](const StripLayout&, const Children& children) -> HRESULT {
+    PartRef part;
+    if (!Resolve(children, child, part)) return E_INVALIDARG;
+    return S_FALSE;  // every child is a simple element
+  });
 }
 
 HRESULT StripAccessible::get_accName(VARIANT child, BSTR* name) {
@@ -298,6 +303,7 @@ HRESULT StripAccessible::accSelect(long flags, VARIANT child) {
 
 HRESULT StripAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
   if (!left || !top || !width || !height) return E_POINTER;
+  *left = *top = *width = *height = 0;
   return Answer(strip_, [&](const StripLayout& layout, const Children& children) -> HRESULT {
     PartRef part;
     if (!Resolve(children, child, part)) return E_INVALIDARG;

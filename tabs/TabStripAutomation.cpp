@@ -250,6 +250,10 @@ HRESULT StripAutomation::PropertyOf(const TTabStrip& strip, const StripLayout& l
       return key.empty() ? S_OK : SetText(value, key);
     }
     case UIA_IsEnabledPropertyId: SetBool(value, PartEnabled(strip, part)); return S_OK;
+    case UIA_OrientationPropertyId:
+      // The row's tabs stand side by side; a part of it has no orientation.
+      if (part.part == RowPart::Row) SetInt(value, uia::kOrientationHorizontal);
+      return S_OK;
     case UIA_IsOffscreenPropertyId:
       SetBool(value, !IsWindowVisible(window_) || PartScrolledAway(layout, part));
       return S_OK;
@@ -409,59 +413,54 @@ HRESULT StripAutomation::GetFocus(IRawElementProviderFragment** element) {
 
 // --- events -------------------------------------------------------------------------------------
 
-void StripAutomation::Raise(PartRef part, EVENTID event) {
+void StripAutomation::RaiseEvent(PartRef part, EVENTID event) {
   if (!strip_ || !uia::ClientsAreListening()) return;
   StripAutomation* element = ElementOf(*strip_, part);
   uia::RaiseAutomationEvent(element, event);
   element->Release();
 }
 
-void StripAutomation::TabAdded(int index) {
+void StripAutomation::RaisePropertyChanged(PartRef part, PROPERTYID property, const VARIANT& before,
+                                           const VARIANT& after) {
   if (!strip_ || !uia::ClientsAreListening()) return;
-  StripAutomation* element = ElementOf(*strip_, {RowPart::Tab, index});
+  StripAutomation* element = ElementOf(*strip_, part);
+  uia::RaisePropertyChangedEvent(element, property, before, after);
+  element->Release();
+}
+
+void StripAutomation::RaiseAdded(PartRef part) {
+  if (!strip_ || !uia::ClientsAreListening()) return;
+  StripAutomation* element = ElementOf(*strip_, part);
   int id[3];
   uia::RaiseStructureChangedEvent(element, uia::StructureChangeType_ChildAdded, id,
                                   RuntimeIdOf(element->identity_, id));
   element->Release();
 }
 
-void StripAutomation::TabRemoved(unsigned serial) {
-  if (!strip_) return;
-  if (const auto found = tabs_.find(serial); found != tabs_.end()) {
-    StripAutomation* element = found->second;
-    tabs_.erase(found);
-    uia::DisconnectProvider(element);
-    element->Release();
-  }
-  if (!uia::ClientsAreListening()) return;
-  int id[3];
-  uia::RaiseStructureChangedEvent(this, uia::StructureChangeType_ChildRemoved, id,
-                                  RuntimeIdOf(Identity{RowPart::Tab, serial}, id));
-}
-
-void StripAutomation::TabRenamed(int index) {
+void StripAutomation::RaiseRemoved(PartRef parent, RowPart removed, unsigned serial) {
   if (!strip_ || !uia::ClientsAreListening()) return;
-  VARIANT before;
-  VARIANT after;
-  SetEmpty(&before);
-  if (FAILED(SetText(&after, strip_->Control().Pages(index)->Caption()))) return;
-  StripAutomation* element = ElementOf(*strip_, {RowPart::Tab, index});
-  uia::RaisePropertyChangedEvent(element, UIA_NamePropertyId, before, after);
+  StripAutomation* element = ElementOf(*strip_, parent);
+  int id[3];
+  const Identity identity{removed, removed == RowPart::Tab ? serial : 0};
+  uia::RaiseStructureChangedEvent(element, uia::StructureChangeType_ChildRemoved, id, RuntimeIdOf(identity, id));
   element->Release();
-  ClearVariant(&after);
 }
 
-void StripAutomation::TabSelected(int index) {
-  Raise({RowPart::Tab, index}, uia::kSelectionItemElementSelectedEventId);
-  if (strip_ && strip_->Focused()) Raise({RowPart::Tab, index}, uia::kAutomationFocusChangedEventId);
+void StripAutomation::RaiseManyChanged(bool added) {
+  if (!strip_ || !uia::ClientsAreListening()) return;
+  // The row is its window's element: its runtime id is the window's.
+  int id[2] = {uia::kWindowRuntimeId, static_cast<int>(reinterpret_cast<INT_PTR>(window_))};
+  uia::RaiseStructureChangedEvent(
+      this, added ? uia::StructureChangeType_ChildrenBulkAdded : uia::StructureChangeType_ChildrenBulkRemoved, id, 2);
 }
 
-void StripAutomation::FocusMoved() {
-  if (!strip_) return;
-  const int active = strip_->Control().ActivePageIndex();
-  Raise(active >= 0 ? PartRef{RowPart::Tab, active} : PartRef{RowPart::Row, -1}, uia::kAutomationFocusChangedEventId);
+void StripAutomation::ForgetTab(unsigned serial) {
+  const auto found = tabs_.find(serial);
+  if (found == tabs_.end()) return;
+  StripAutomation* element = found->second;
+  tabs_.erase(found);
+  uia::DisconnectProvider(element);
+  element->Release();
 }
-
-void StripAutomation::ButtonInvoked(RowPart part) { Raise({part, -1}, uia::kInvokeInvokedEventId); }
 
 }  // namespace tabs

@@ -63,14 +63,18 @@ class StripAutomation final : public IRawElementProviderSimple,
   // and UI Automation is told so.
   void Disconnect() noexcept;
 
-  // What the row tells its clients, on its window's thread. Each does
-  // nothing unless a client listens.
-  void TabAdded(int index);
-  void TabRemoved(unsigned serial);
-  void TabRenamed(int index);
-  void TabSelected(int index);
-  void FocusMoved();
-  void ButtonInvoked(RowPart part);
+  // What the row tells its clients, on its window's thread (StripEvents
+  // decides what, and when). Each does nothing unless a client listens.
+  void RaiseEvent(PartRef part, EVENTID event);
+  void RaisePropertyChanged(PartRef part, PROPERTYID property, const VARIANT& before, const VARIANT& after);
+  // A part that came, told on the part itself; one that went, told on its
+  // parent (the row, or for the close button on the active tab that tab);
+  // several at once, told on the row in one event.
+  void RaiseAdded(PartRef part);
+  void RaiseRemoved(PartRef parent, RowPart removed, unsigned serial);
+  void RaiseManyChanged(bool added);
+  // A page's tab is gone: the element that stood for it answers so from now on.
+  void ForgetTab(unsigned serial);
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
@@ -149,8 +153,6 @@ class StripAutomation final : public IRawElementProviderSimple,
                      VARIANT* value);
   bool Navigate(const TTabStrip& strip, const StripLayout& layout, PartRef from, NavigateDirection direction,
                 PartRef& to) const noexcept;
-  // Raises an automation event on the element of a part, when anyone listens.
-  void Raise(PartRef part, EVENTID event);
   // Asks the row for a command, for the client that wants it done.
   HRESULT Ask(TTabStrip& strip, RowCommand command, TRzTabSheet* page);
   static int RuntimeIdOf(Identity identity, int (&id)[3]) noexcept;

@@ -111,6 +111,8 @@ void TTabStrip::ShowTabMenu(TRzTabSheet& page, const POINT* screen) {
   for (size_t i = 0; i < std::size(kTabMenu); ++i) {
     menu.Add(static_cast<UINT>(i + 1), CommandName(kTabMenu[i], &page), would[i]);
   }
+  // The menu's loop is the user's now: what changed so far is told first.
+  events_.Settle();
   const UINT item =
       static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr));
   if (!watch.Alive() || !chosen.Get() || item < 1 || item > std::size(kTabMenu)) return;
@@ -144,10 +146,13 @@ void TTabStrip::ShowPageList() {
   }
   const LifeWatch watch = Watch();
   pageListOpen_ = true;
+  // The list opens: clients hear so before its loop runs, and that it closed after.
+  events_.Settle();
   const UINT command = static_cast<UINT>(
       TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y, 0, Handle(), nullptr));
   if (!watch.Alive()) return;
   pageListOpen_ = false;
+  events_.Settle();
   if (command < kFirstPage || command - kFirstPage >= pages.size()) return;
   // The page chosen, wherever it is by now.
   if (TRzTabSheet* page = pages[command - kFirstPage].Get()) RunCommand(*this, RowCommand::ActivatePage, page);

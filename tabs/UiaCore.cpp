@@ -1,5 +1,6 @@
 #include "UiaCore.h"
 
+#include "forms/OleAutomation.h"
 #include "forms/SystemLibrary.h"
 
 namespace tabs::uia {
@@ -10,7 +11,39 @@ Function Core(const char* name) noexcept {
   return forms::SystemFunction<Function>(L"uiautomationcore.dll", name);
 }
 
+RaisedEventLog* eventLog = nullptr;
+
 }  // namespace
+
+RaisedEventLog::RaisedEventLog() noexcept : previous_(eventLog) { eventLog = this; }
+
+RaisedEventLog::~RaisedEventLog() {
+  Clear();
+  eventLog = previous_;
+}
+
+void RaisedEventLog::Clear() noexcept {
+  for (Raised& raised : raised_) {
+    forms::ClearVariant(&raised.before);
+    forms::ClearVariant(&raised.after);
+  }
+  raised_.clear();
+}
+
+void RaisedEventLog::Write(Raised raised, IRawElementProviderSimple* element) noexcept {
+  try {
+    VARIANT name;
+    forms::SetEmpty(&name);
+    if (element && SUCCEEDED(element->GetPropertyValue(UIA_NamePropertyId, &name)) && name.vt == VT_BSTR) {
+      raised.element.assign(name.bstrVal, SysStringLen(name.bstrVal));
+    }
+    forms::ClearVariant(&name);
+    raised_.push_back(std::move(raised));
+  } catch (...) {
+    // A test's log without the memory to grow misses the event; the test
+    // that reads it fails then, as it should.
+  }
+}
 
 LRESULT ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
                                  IRawElementProviderSimple* provider) noexcept {
@@ -30,12 +63,13 @@ HRESULT HostProviderFromHwnd(HWND window, IRawElementProviderSimple** provider) 
 bool ClientsAreListening() noexcept {
   using Fn = BOOL(WINAPI*)();
   static const auto function = Core<Fn>("UiaClientsAreListening");
-  return function && function();
+  return eventLog || (function && function());
 }
 
 void RaiseAutomationEvent(IRawElementProviderSimple* provider, EVENTID event) noexcept {
   using Fn = HRESULT(WINAPI*)(IRawElementProviderSimple*, EVENTID);
   static const auto function = Core<Fn>("UiaRaiseAutomationEvent");
+  if (eventLog) return eventLog->Write({RaisedEventLog::Raised::Kind::Event, event, {}, {}, {}, {}}, provider);
   if (function) function(provider, event);
 }
 
@@ -43,6 +77,14 @@ void RaisePropertyChangedEvent(IRawElementProviderSimple* provider, PROPERTYID p
                                const VARIANT& newValue) noexcept {
   using Fn = HRESULT(WINAPI*)(IRawElementProviderSimple*, PROPERTYID, VARIANT, VARIANT);
   static const auto function = Core<Fn>("UiaRaiseAutomationPropertyChangedEvent");
+  if (eventLog) {
+    RaisedEventLog::Raised raised{RaisedEventLog::Raised::Kind::Property, property, {}, {}, {}, {}};
+    forms::SetEmpty(&raised.before);
+    forms::SetEmpty(&raised.after);
+    forms::CopyVariant(&raised.before, oldValue);
+    forms::CopyVariant(&raised.after, newValue);
+    return eventLog->Write(std::move(raised), provider);
+  }
   if (function) function(provider, property, oldValue, newValue);
 }
 
@@ -50,6 +92,17 @@ void RaiseStructureChangedEvent(IRawElementProviderSimple* provider, StructureCh
                                 int runtimeIdLength) noexcept {
   using Fn = HRESULT(WINAPI*)(IRawElementProviderSimple*, StructureChangeType, int*, int);
   static const auto function = Core<Fn>("UiaRaiseStructureChangedEvent");
+  if (eventLog) {
+    RaisedEventLog::Raised raised{RaisedEventLog::Raised::Kind::Structure, change, {}, {}, {}, {}};
+    forms::SetEmpty(&raised.before);
+    forms::SetEmpty(&raised.after);
+    try {
+      raised.runtimeId.assign(runtimeId, runtimeId + runtimeIdLength);
+    } catch (...) {
+      // As in Write: the test's log misses it, and the test fails.
+    }
+    return eventLog->Write(std::move(raised), provider);
+  }
   if (function) function(provider, change, runtimeId, runtimeIdLength);
 }
 

@@ -9,6 +9,9 @@
 
 #include <uiautomationcore.h>
 
+#include <string>
+#include <vector>
+
 #include "UiaInterfaces.h"
 
 namespace tabs::uia {
@@ -27,5 +30,36 @@ void RaiseStructureChangedEvent(IRawElementProviderSimple* provider, StructureCh
                                 int runtimeIdLength) noexcept;
 // A provider whose element is gone: clients that still hold it are told so.
 void DisconnectProvider(IRawElementProviderSimple* provider) noexcept;
+
+// For tests: while one lives, clients count as listening, and each event
+// raised through the functions above is written down here instead, as it is
+// raised, with the name of the element it was raised on. (Wine's
+// uiautomationcore lacks some of the functions: the log stands in for them.)
+class RaisedEventLog {
+ public:
+  struct Raised {
+    enum class Kind { Event, Property, Structure } kind;
+    int id;                // the event, the property or the kind of structure change
+    std::wstring element;  // the element's name
+    VARIANT before;        // a property's values (VT_EMPTY for the others)
+    VARIANT after;
+    std::vector<int> runtimeId;  // a structure change's
+  };
+  RaisedEventLog() noexcept;
+  RaisedEventLog(const RaisedEventLog&) = delete;
+  RaisedEventLog& operator=(const RaisedEventLog&) = delete;
+  ~RaisedEventLog();
+  const std::vector<Raised>& Events() const noexcept { return raised_; }
+  void Clear() noexcept;
+
+ private:
+  friend void RaiseAutomationEvent(IRawElementProviderSimple*, EVENTID) noexcept;
+  friend void RaisePropertyChangedEvent(IRawElementProviderSimple*, PROPERTYID, const VARIANT&,
+                                        const VARIANT&) noexcept;
+  friend void RaiseStructureChangedEvent(IRawElementProviderSimple*, StructureChangeType, int*, int) noexcept;
+  void Write(Raised raised, IRawElementProviderSimple* element) noexcept;
+  std::vector<Raised> raised_;
+  RaisedEventLog* previous_;
+};
 
 }  // namespace tabs::uia

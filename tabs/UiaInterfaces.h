@@ -42,6 +42,11 @@ inline constexpr HRESULT kTimeout = static_cast<HRESULT>(0x80131505L);
 // A runtime id that starts with this is made unique by UI Automation, which
 // puts the id of the element's window in front of the rest.
 inline constexpr int kAppendRuntimeId = 3;
+// The first part of the runtime id of a window's own element; the window's
+// handle is the second.
+inline constexpr int kWindowRuntimeId = 42;
+// The row lays its parts out side by side.
+inline constexpr int kOrientationHorizontal = 1;
 // What WM_GETOBJECT's lParam holds when UI Automation asks for a window's provider.
 inline constexpr LPARAM kRootObjectId = -25;
 

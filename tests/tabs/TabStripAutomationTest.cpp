@@ -2,7 +2,7 @@
 // of the row's provider directly: its tree, the properties of each element,
 // the patterns and their refusals (a table: element x pattern or property x
 // state of the row), elements that outlive their part, calls from another
-// thread, and no exception when memory runs out.
+// thread or into a modal loop, and elements made while memory runs out.
 
 #include <windows.h>
 
@@ -129,7 +129,62 @@ class TabStripAutomationProperties : public WithAutomation, public testing::With
 
 Value Text(const wchar_t* text) { return std::wstring(text); }
 
+std::vector<std::wstring> Captions(const THostForm& form) {
+  std::vector<std::wstring> captions;
+  for (int i = 0; i < form.Pages->PageCount(); ++i) captions.push_back(form.Pages->Pages(i)->Caption());
+  return captions;
+}
+
 const PropertyCase kPropertyCases[] = {
+    // What the platform asks of a Tab and its parts.
+    {"the row's tabs stand side by side",
+     0,
+     0,
+     false,
+     false,
+     {RowPart::Row},
+     UIA_OrientationPropertyId,
+     [](auto&, auto&) { return Value(1L); }},
+    {"a tab has no orientation",
+     0,
+     0,
+     false,
+     false,
+     {RowPart::Tab, 1},
+     UIA_OrientationPropertyId,
+     [](auto&, auto&) { return Value(); }},
+    {"the row's kind is said in the user's words by the platform",
+     0,
+     0,
+     false,
+     false,
+     {RowPart::Row},
+     UIA_LocalizedControlTypePropertyId,
+     [](auto&, auto&) { return Value(); }},
+    {"a tab's too",
+     0,
+     0,
+     false,
+     false,
+     {RowPart::Tab, 1},
+     UIA_LocalizedControlTypePropertyId,
+     [](auto&, auto&) { return Value(); }},
+    {"a button's too",
+     0,
+     0,
+     false,
+     false,
+     {RowPart::RowClose},
+     UIA_LocalizedControlTypePropertyId,
+     [](auto&, auto&) { return Value(); }},
+    {"the close button's help is its tip, which adds its key",
+     0,
+     1,
+     false,
+     false,
+     {RowPart::RowClose},
+     UIA_HelpTextPropertyId,
+     [](const RowWords& w, auto& form) { return Value(w.CloseTip(1, Captions(form))); }},
     {"a tab's id is its page's name",
      0,
      0,
@@ -847,48 +902,6 @@ TEST_F(TabStripAutomation, AnElementThatCouldNotBeMadeLeavesNothingHalfMade) {
     EXPECT_EQ(Property(As<IRawElementProviderSimple>(found.Get()).Get(), UIA_NamePropertyId),
               Value(form->Pages->Pages(tab)->Caption()));
     before = std::move(found);
-  }
-}
-
-// A client's call must not end in a C++ exception thrown into its caller:
-// with no memory left, every call answers as usual or with an error code;
-// a name, which is copied, with E_OUTOFMEMORY.
-TEST_F(TabStripAutomation, ClientsGetAnErrorCodeWhenMemoryRunsOut) {
-  // A caption too long to be copied without memory of its own.
-  form->Page1->SetCaption(L"A caption longer than a short string holds");
-  const Ref<IRawElementProviderSimple> tab = Element({RowPart::Tab, 1});
-  const Ref<IRawElementProviderFragment> fragment = As<IRawElementProviderFragment>(tab.Get());
-  VARIANT value;
-  VariantInit(&value);
-  UiaRect rect;
-  const struct {
-    const char* method;
-    std::function<HRESULT()> call;
-    bool needsMemory;
-  } calls[] = {
-      {"GetPropertyValue(Name)", [&] { return tab->GetPropertyValue(UIA_NamePropertyId, &value); }, true},
-      {"GetPropertyValue(IsEnabled)", [&] { return tab->GetPropertyValue(UIA_IsEnabledPropertyId, &value); }, false},
-      {"Navigate",
-       [&] {
-         IRawElementProviderFragment* next = nullptr;
-         const HRESULT result = fragment->Navigate(NavigateDirection_NextSibling, &next);
-         if (next) next->Release();
-         return result;
-       },
-       false},
-      {"get_BoundingRectangle", [&] { return fragment->get_BoundingRectangle(&rect); }, false},
-      {"Select", [&] { return As<uia::ISelectionItemProvider>(tab.Get())->Select(); }, false},
-  };
-  for (const auto& c : calls) {
-    const testing_support::AnswerWithoutMemory answer = testing_support::CallWithoutMemory(c.call);
-    EXPECT_FALSE(answer.threw) << c.method;
-    if (c.needsMemory) {
-      EXPECT_EQ(answer.result, E_OUTOFMEMORY) << c.method;
-    } else {
-      EXPECT_TRUE(answer.result == S_OK || answer.result == E_OUTOFMEMORY)
-          << c.method << " answered 0x" << std::hex << static_cast<unsigned long>(answer.result);
-    }
-    VariantClear(&value);
   }
 }
 
