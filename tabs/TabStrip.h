@@ -1,6 +1,9 @@
 #pragma once
-// The row of tabs of a page control: painting (double-buffered, only in
-// WM_PAINT), the mouse and keyboard, scrolling, and what screen readers see.
+// The row of tabs of a page control: its window, painted double-buffered
+// and only in WM_PAINT; the mouse, the keys and the menus, which it turns
+// into its commands (RowCommands.h); scrolling; and the objects that MSAA
+// and UI Automation clients ask it for, with what it tells them of its
+// changes (TabStripEvents.h).
 
 #include <memory>
 #include <string>
