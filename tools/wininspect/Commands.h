@@ -29,6 +29,11 @@ std::string UiaCommand(const std::string& argument);
 std::string UiaWatchCommand(const std::string& argument);
 // uia-events: the events heard since the last time asked.
 std::string UiaEventsCommand();
+// winevents-watch HWND [HWND ...]: listens for the WinEvents of these
+// windows and the windows inside them, as a screen reader does.
+std::string WinEventsWatchCommand(const std::string& argument);
+// winevents: the WinEvents heard since the last time asked.
+std::string WinEventsCommand();
 // cursor: the pointer, its position and its shape.
 std::string CursorCommand();
 // pid NAME: the processes whose executable is NAME, with or without ".exe".

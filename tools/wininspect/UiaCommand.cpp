@@ -4,10 +4,11 @@
 //
 // UI Automation calls a client's event handlers on threads of its own, so
 // the client lives in the process's multithreaded apartment: one thread of
-// the inspector's, started with the first uia command, makes the automation
-// object and runs every uia command; the handlers write what they hear into
-// a list that uia-events empties. The walk of a tree is bounded in depth and
-// in the number of elements, as the acc command's is.
+// the inspector's (CommandThread), started with the first uia command, makes
+// the automation object and runs every uia command; the handlers write what
+// they hear into a log (EventLog) that uia-events empties. The walk of a
+// tree is bounded in depth and in the number of elements, as the acc
+// command's is.
 
 #include <windows.h>
 
@@ -20,7 +21,9 @@
 #include <vector>
 
 #include "ComValues.h"
+#include "CommandThread.h"
 #include "Commands.h"
+#include "EventLog.h"
 #include "Json.h"
 #include "Text.h"
 #include "UiaClient.h"
@@ -45,6 +48,10 @@ constexpr int kClassName = 30012;
 constexpr int kHelpText = 30013;
 constexpr int kIsOffscreen = 30022;
 constexpr int kIsSelected = 30079;
+
+// Event ids (uiautomationclient.h).
+constexpr int kInvoked = 20009;
+constexpr int kElementSelected = 20012;
 
 // Writes a property's value as JSON: a number, a flag, a text, an array of
 // numbers (a rectangle, a runtime id), or null for anything else.
@@ -124,22 +131,36 @@ void WriteElement(Json& json, uia::IUIAutomationTreeWalker* walker, uia::IUIAuto
 }
 
 // What the handlers heard, until uia-events takes it.
-SRWLOCK heardLock = SRWLOCK_INIT;
-std::vector<std::string>& Heard() {
-  static auto* heard = new std::vector<std::string>;  // lives as long as the process: handlers may still call
+EventLog& Heard() {
+  static auto* heard = new EventLog;  // lives as long as the process: handlers may still call
   return *heard;
+}
+
+// Notes an event: what `kind` writes of it, then who sent it. Throws nothing.
+void Hear(uia::IUIAutomationElement* sender, const std::function<void(Json&)>& kind) noexcept {
+  Heard().Add([&](Json& json) {
+    kind(json);
+    if (sender) {
+      WriteProperty(json, "name", sender, kName);
+      WriteProperty(json, "automation_id", sender, kAutomationId);
+      WriteProperty(json, "control_type", sender, kControlType);
+    }
+  });
 }
 
 // Destroyed by Release, never through an interface pointer.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class EventHandler final : public uia::IUIAutomationEventHandler {
+
+// The counted object each handler is; `Derived` adds the handler's method.
+template <class Derived, class Interface>
+class Handler : public Interface {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(uia::IUIAutomationEventHandler)) {
-      *object = static_cast<uia::IUIAutomationEventHandler*>(this);
-      AddRef();
+    if (riid == __uuidof(IUnknown) || riid == __uuidof(Interface)) {
+      *object = static_cast<Interface*>(this);
+      this->AddRef();
       return S_OK;
     }
     *object = nullptr;
@@ -148,81 +169,54 @@ class EventHandler final : public uia::IUIAutomationEventHandler {
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
   ULONG STDMETHODCALLTYPE Release() override {
     const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
+    if (left == 0) delete static_cast<Derived*>(this);
     return static_cast<ULONG>(left);
-  }
-  HRESULT STDMETHODCALLTYPE HandleAutomationEvent(uia::IUIAutomationElement* sender, int eventId) override {
-    // A COM method: nothing may be thrown into the caller.
-    try {
-      Json json;
-      json.BeginObject().Field("event", eventId);
-      if (sender) {
-        WriteProperty(json, "name", sender, kName);
-        WriteProperty(json, "automation_id", sender, kAutomationId);
-        WriteProperty(json, "control_type", sender, kControlType);
-      }
-      json.EndObject();
-      AcquireSRWLockExclusive(&heardLock);
-      Heard().push_back(json.Text());
-      ReleaseSRWLockExclusive(&heardLock);
-    } catch (...) {
-      return E_OUTOFMEMORY;
-    }
-    return S_OK;
   }
 
  private:
-  ~EventHandler() = default;
   LONG references_ = 1;
 };
+
+class AutomationEvents final : public Handler<AutomationEvents, uia::IUIAutomationEventHandler> {
+ public:
+  HRESULT STDMETHODCALLTYPE HandleAutomationEvent(uia::IUIAutomationElement* sender, int eventId) override {
+    Hear(sender, [&](Json& json) { json.Field("event", eventId); });
+    return S_OK;
+  }
+};
+
 #pragma GCC diagnostic pop
 
-// The thread in the multithreaded apartment that runs the uia commands.
-class AutomationThread {
+// The thread in the multithreaded apartment that runs the uia commands, and
+// the automation object it makes with the first.
+class Automation {
  public:
-  static AutomationThread& Get() {
-    static auto* thread = new AutomationThread;  // never ends: the process does
-    return *thread;
+  static Automation& Get() {
+    static auto* automation = new Automation;  // never ends: the process does
+    return *automation;
   }
 
   // Runs `work` with the automation object, or answers why there is none.
-  std::string Run(std::function<std::string(uia::IUIAutomation&)> work) {
-    if (!thread_) return ErrorLine("uia: cannot start the automation thread");
-    work_ = std::move(work);
-    SetEvent(request_);
-    WaitForSingleObject(done_, INFINITE);
-    return std::move(answer_);
+  std::string Run(const std::function<std::string(uia::IUIAutomation&)>& work) {
+    return thread_.Run([&] {
+      if (!tried_) {
+        tried_ = true;
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        made_ = CoCreateInstance(uia::kAutomationClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(uia::IUIAutomation),
+                                 reinterpret_cast<void**>(automation_.Out()));
+      }
+      return automation_ ? work(*automation_.Get())
+                         : ErrorLine("uia: no UI Automation client here, " + HresultText(made_));
+    });
   }
 
  private:
-  AutomationThread()
-      : request_(CreateEventW(nullptr, FALSE, FALSE, nullptr)), done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    thread_ = CreateThread(nullptr, 0, &AutomationThread::Main, this, 0, nullptr);
-  }
+  Automation() : thread_("uia") {}
 
-  static DWORD WINAPI Main(void* context) {
-    auto& self = *static_cast<AutomationThread*>(context);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    const HRESULT made = CoCreateInstance(uia::kAutomationClass, nullptr, CLSCTX_INPROC_SERVER,
-                                          __uuidof(uia::IUIAutomation), reinterpret_cast<void**>(&self.automation_));
-    while (WaitForSingleObject(self.request_, INFINITE) == WAIT_OBJECT_0) {
-      try {
-        self.answer_ = self.automation_ ? self.work_(*self.automation_)
-                                        : ErrorLine("uia: no UI Automation client here, " + HresultText(made));
-      } catch (...) {
-        self.answer_ = R"({"error":"uia: out of memory"})";
-      }
-      SetEvent(self.done_);
-    }
-    return 0;
-  }
-
-  HANDLE request_;
-  HANDLE done_;
-  HANDLE thread_ = nullptr;
-  uia::IUIAutomation* automation_ = nullptr;
-  std::function<std::string(uia::IUIAutomation&)> work_;
-  std::string answer_;
+  CommandThread thread_;
+  bool tried_ = false;
+  HRESULT made_ = E_FAIL;
+  Ref<uia::IUIAutomation> automation_;
 };
 
 HWND WindowArgument(const std::string& argument) {
@@ -235,7 +229,7 @@ HWND WindowArgument(const std::string& argument) {
 std::string UiaCommand(const std::string& argument) {
   const HWND window = WindowArgument(argument);
   if (!window || !IsWindow(window)) return ErrorLine("uia: no window '" + argument + "'");
-  return AutomationThread::Get().Run([window](uia::IUIAutomation& automation) {
+  return Automation::Get().Run([window](uia::IUIAutomation& automation) {
     Ref<uia::IUIAutomationElement> element;
     HRESULT result = automation.ElementFromHandle(window, element.Out());
     if (FAILED(result) || !element) return ErrorLine("uia: ElementFromHandle failed, " + HresultText(result));
@@ -258,32 +252,23 @@ std::string UiaCommand(const std::string& argument) {
 std::string UiaWatchCommand(const std::string& argument) {
   const HWND window = WindowArgument(argument);
   if (!window || !IsWindow(window)) return ErrorLine("uia-watch: no window '" + argument + "'");
-  return AutomationThread::Get().Run([window](uia::IUIAutomation& automation) {
+  return Automation::Get().Run([window](uia::IUIAutomation& automation) {
     Ref<uia::IUIAutomationElement> element;
     HRESULT result = automation.ElementFromHandle(window, element.Out());
     if (FAILED(result) || !element) return ErrorLine("uia-watch: ElementFromHandle failed, " + HresultText(result));
-    // ElementSelected and Invoked, the events a selection and a button press raise.
-    for (const int event : {20012, 20009}) {
-      auto* handler = new EventHandler;
-      result = automation.AddAutomationEventHandler(event, element.Get(), uia::TreeScope_Subtree, nullptr, handler);
-      handler->Release();
+    Heard().Clear();
+    // ElementSelected and Invoked, the events a selection and a button
+    // press raise: every client hears these, so one refused is a failure.
+    for (const int event : {kElementSelected, kInvoked}) {
+      const Ref<AutomationEvents> handler(new AutomationEvents);
+      result =
+          automation.AddAutomationEventHandler(event, element.Get(), uia::TreeScope_Subtree, nullptr, handler.Get());
       if (FAILED(result)) return ErrorLine("uia-watch: AddAutomationEventHandler failed, " + HresultText(result));
     }
     return std::string(R"({"watching":true})");
   });
 }
 
-std::string UiaEventsCommand() {
-  std::vector<std::string> heard;
-  AcquireSRWLockExclusive(&heardLock);
-  heard.swap(Heard());
-  ReleaseSRWLockExclusive(&heardLock);
-  std::string answer = R"({"events":[)";
-  for (size_t i = 0; i < heard.size(); ++i) {
-    if (i > 0) answer += ',';
-    answer += heard[i];
-  }
-  return answer + "]}";
-}
+std::string UiaEventsCommand() { return Heard().Take("uia-events", MessageTimeout()); }
 
 }  // namespace wininspect

@@ -15,8 +15,21 @@
 //                  of the window's element (raw view), with each element's
 //                  control type, name, ids, state and rectangle
 //   uia-watch HWND {"watching": true}: from now on, hear the window's
-//                  ElementSelected and Invoked events
+//                  ElementSelected and Invoked events; what was heard before
+//                  is forgotten
 //   uia-events     {"events": [...]}: the events heard since last asked
+//   winevents-watch HWND [HWND ...]
+//                  {"watching": true}: from now on, hear the MSAA events
+//                  (WinEvents) of these windows and of the windows inside
+//                  them, out of context as a screen reader hears them; the
+//                  windows must be one process's. Watching again replaces
+//                  the windows and forgets what was heard.
+//   winevents      {"events": [{"event", "hwnd", "object", "child",
+//                  "class"}, ...]}: the WinEvents heard since last asked, in
+//                  order. "event" names the common ones ("focus",
+//                  "selection", "create", "destroy", "reorder", "name",
+//                  "state", "show", "hide", "location", ...) and gives the
+//                  others' numbers; "class" is the window's class.
 //   cursor         {"handle", "shape", "pos", ...}: GetCursorInfo. The shape
 //                  compares handles with our own LoadCursor ones, which only
 //                  works where system cursors are shared between processes
@@ -35,6 +48,12 @@
 //                  {"previous": RGB}: SetSysColors for one colour, as the
 //                  display settings set it for every program
 //   quit           {"ok": true}, then exit (end of input exits too)
+//
+// The event commands first wait for 100 ms without a new event (a second at
+// most, longer where TABDOCK_TIMEOUT_SCALE says the programs run slower), so
+// that what was raised just before the question is in the answer. An event
+// that found no memory to be noted makes the answer an error rather than go
+// missing unsaid.
 //
 // Anything else, or a failure, is answered with {"error": "..."}. Window
 // handles are plain numbers; HWND, MSG, WPARAM and LPARAM arguments and the
@@ -87,6 +106,10 @@ Outcome RunCommand(const std::string& line, std::string& answer) {
     answer = UiaWatchCommand(argument);
   } else if (command == "uia-events" && argument.empty()) {
     answer = UiaEventsCommand();
+  } else if (command == "winevents-watch") {
+    answer = WinEventsWatchCommand(argument);
+  } else if (command == "winevents" && argument.empty()) {
+    answer = WinEventsCommand();
   } else if (command == "cursor" && argument.empty()) {
     answer = CursorCommand();
   } else if (command == "pid") {
