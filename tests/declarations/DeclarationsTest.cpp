@@ -28,6 +28,9 @@ using tabs::uia::ISelectionProvider;
 using wininspect::uia::IUIAutomation;
 using wininspect::uia::IUIAutomationElement;
 using wininspect::uia::IUIAutomationEventHandler;
+using wininspect::uia::IUIAutomationFocusChangedEventHandler;
+using wininspect::uia::IUIAutomationPropertyChangedEventHandler;
+using wininspect::uia::IUIAutomationStructureChangedEventHandler;
 using wininspect::uia::IUIAutomationTreeWalker;
 
 DECLARATIONS_TABLE(CHECKED_INTERFACES)

@@ -25,7 +25,9 @@ std::string AccCommand(const std::string& argument);
 // uia HWND: the UI Automation tree of a window, as a client in another
 // process reads it.
 std::string UiaCommand(const std::string& argument);
-// uia-watch HWND: listens for the automation events of a window's elements.
+// uia-watch HWND [KIND ...]: listens for the automation events of a window's
+// elements, and for the other kinds named: the focus's moves, their
+// properties' changes, their tree's changes.
 std::string UiaWatchCommand(const std::string& argument);
 // uia-events: the events heard since the last time asked.
 std::string UiaEventsCommand();

@@ -14,10 +14,24 @@
 //   uia HWND       {"uia": {...}, "truncated": bool}: the UI Automation tree
 //                  of the window's element (raw view), with each element's
 //                  control type, name, ids, state and rectangle
-//   uia-watch HWND {"watching": true}: from now on, hear the window's
-//                  ElementSelected and Invoked events; what was heard before
-//                  is forgotten
-//   uia-events     {"events": [...]}: the events heard since last asked
+//   uia-watch HWND [KIND ...]
+//                  {"watching": true, "handlers": [KIND, ...], "refused":
+//                  {KIND: HRESULT, ...}}: from now on, hear these kinds of
+//                  events of the window's elements, each where the client
+//                  takes its handler: "automation" (ElementSelected and
+//                  Invoked, the kind heard where none is named; a client
+//                  that refuses these fails the command), "focus" (the focus
+//                  moving, anywhere on the desktop), "property" (IsSelected,
+//                  IsEnabled, Name and ExpandCollapseState changing) and
+//                  "structure" (elements coming and going). Watching again
+//                  replaces the last watch and forgets what it heard.
+//   uia-events     {"events": [...]}: the events heard since last asked, in
+//                  order, each with its sender's "name", "automation_id" and
+//                  "control_type", and "event": the event's id, or "focus",
+//                  "property" with the "property" id and its new "value", or
+//                  "structure" with the change ("structure": 0 a child
+//                  added, 1 removed, 2 invalidated, 3 bulk added, 4 bulk
+//                  removed, 5 reordered) and the child's "runtime_id"
 //   winevents-watch HWND [HWND ...]
 //                  {"watching": true}: from now on, hear the MSAA events
 //                  (WinEvents) of these windows and of the windows inside
