@@ -29,13 +29,13 @@ std::string UiaCommand(const std::string& argument);
 // elements, and for the other kinds named: the focus's moves, their
 // properties' changes, their tree's changes.
 std::string UiaWatchCommand(const std::string& argument);
-// uia-events: the events heard since the last time asked.
-std::string UiaEventsCommand();
+// uia-events [QUIET]: the events heard since the last time asked.
+std::string UiaEventsCommand(const std::string& argument);
 // winevents-watch HWND [HWND ...]: listens for the WinEvents of these
 // windows and the windows inside them, as a screen reader does.
 std::string WinEventsWatchCommand(const std::string& argument);
-// winevents: the WinEvents heard since the last time asked.
-std::string WinEventsCommand();
+// winevents [QUIET]: the WinEvents heard since the last time asked.
+std::string WinEventsCommand(const std::string& argument);
 // cursor: the pointer, its position and its shape.
 std::string CursorCommand();
 // pid NAME: the processes whose executable is NAME, with or without ".exe".

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Commands.h"
+#include "Text.h"
+
 namespace wininspect {
 
 namespace {
@@ -44,7 +47,19 @@ void EventLog::Clear() noexcept {
   lost_ = 0;
 }
 
-std::string EventLog::Take(std::string_view command, DWORD limit) {
+std::string EventLog::Take(const std::string& command, const std::string& argument) {
+  DWORD quiet = kQuiet;
+  if (!argument.empty()) {
+    const auto asked = ParseNumber(argument);
+    if (!asked || *asked > kLongestQuiet) {
+      return ErrorLine(command + ": expected a quiet of 0 to " + std::to_string(kLongestQuiet) + " ms, got '" +
+                       argument + "'");
+    }
+    quiet = static_cast<DWORD>(*asked);
+  }
+  // Where the programs run slower, their events come further apart.
+  const DWORD limit = MessageTimeout(quiet + 1000);
+  quiet = MessageTimeout(quiet);
   const ULONGLONG start = GetTickCount64();
   const ULONGLONG end = start + limit;
   for (;;) {
@@ -53,7 +68,7 @@ std::string EventLog::Take(std::string_view command, DWORD limit) {
       const Exclusive locked(lock_);
       lastHeard = lastHeard_;
     }
-    const ULONGLONG quietUntil = std::max(start, lastHeard) + kQuiet;
+    const ULONGLONG quietUntil = std::max(start, lastHeard) + quiet;
     const ULONGLONG now = GetTickCount64();
     if (now >= quietUntil || now >= end) break;
     Sleep(static_cast<DWORD>(std::min(quietUntil, end) - now));
@@ -66,7 +81,7 @@ std::string EventLog::Take(std::string_view command, DWORD limit) {
     std::swap(lost, lost_);
   }
   if (lost > 0) {
-    return ErrorLine(std::string(command) + ": " + std::to_string(lost) + " events were lost for want of memory");
+    return ErrorLine(command + ": " + std::to_string(lost) + " events were lost for want of memory");
   }
   std::string answer = R"({"events":[)";
   for (size_t i = 0; i < heard.size(); ++i) {

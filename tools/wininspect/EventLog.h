@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "Json.h"
@@ -25,14 +24,18 @@ class EventLog {
   // Forgets what was heard, as a new watch starts.
   void Clear() noexcept;
 
-  // {"events": [...]}: what was heard, once kQuiet milliseconds have passed
-  // without an event (or `limit` in all), so that what was raised just
-  // before the question has arrived; the log is then empty. An error line,
-  // led by `command`, where events were lost.
-  std::string Take(std::string_view command, DWORD limit);
+  // {"events": [...]}: what was heard, once `argument` milliseconds (kQuiet
+  // where it is empty) have passed without an event, or that and a second
+  // in all, so that what was raised just before the question has arrived;
+  // the log is then empty. Both times are scaled as MessageTimeout scales
+  // them. An error line, led by `command`, where events were lost or the
+  // argument is no such time.
+  std::string Take(const std::string& command, const std::string& argument);
 
-  // Events raised together arrive within this of each other.
+  // Events raised together arrive within this of each other, unless the
+  // question asks for a longer quiet.
   static constexpr DWORD kQuiet = 100;
+  static constexpr DWORD kLongestQuiet = 10000;
 
  private:
   SRWLOCK lock_ = SRWLOCK_INIT;

@@ -399,6 +399,6 @@ std::string UiaWatchCommand(const std::string& argument) {
   });
 }
 
-std::string UiaEventsCommand() { return Heard().Take("uia-events", MessageTimeout()); }
+std::string UiaEventsCommand(const std::string& argument) { return Heard().Take("uia-events", argument); }
 
 }  // namespace wininspect

@@ -169,10 +169,10 @@ std::string WinEventsWatchCommand(const std::string& argument) {
   return Listener::Get().Watch(std::move(windows), process);
 }
 
-std::string WinEventsCommand() {
+std::string WinEventsCommand(const std::string& argument) {
   Listener& listener = Listener::Get();
   if (!listener.Watching()) return ErrorLine("winevents: nothing is watched (winevents-watch first)");
-  return listener.Log().Take("winevents", MessageTimeout());
+  return listener.Log().Take("winevents", argument);
 }
 
 }  // namespace wininspect

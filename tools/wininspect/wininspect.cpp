@@ -25,7 +25,8 @@
 //                  IsEnabled, Name and ExpandCollapseState changing) and
 //                  "structure" (elements coming and going). Watching again
 //                  replaces the last watch and forgets what it heard.
-//   uia-events     {"events": [...]}: the events heard since last asked, in
+//   uia-events [QUIET]
+//                  {"events": [...]}: the events heard since last asked, in
 //                  order, each with its sender's "name", "automation_id" and
 //                  "control_type", and "event": the event's id, or "focus",
 //                  "property" with the "property" id and its new "value", or
@@ -38,7 +39,8 @@
 //                  them, out of context as a screen reader hears them; the
 //                  windows must be one process's. Watching again replaces
 //                  the windows and forgets what was heard.
-//   winevents      {"events": [{"event", "hwnd", "object", "child",
+//   winevents [QUIET]
+//                  {"events": [{"event", "hwnd", "object", "child",
 //                  "class"}, ...]}: the WinEvents heard since last asked, in
 //                  order. "event" names the common ones ("focus",
 //                  "selection", "create", "destroy", "reorder", "name",
@@ -63,11 +65,13 @@
 //                  display settings set it for every program
 //   quit           {"ok": true}, then exit (end of input exits too)
 //
-// The event commands first wait for 100 ms without a new event (a second at
-// most, longer where TABDOCK_TIMEOUT_SCALE says the programs run slower), so
-// that what was raised just before the question is in the answer. An event
-// that found no memory to be noted makes the answer an error rather than go
-// missing unsaid.
+// The event commands first wait until QUIET milliseconds (100 by default,
+// 10000 at most) pass without a new event, or that and a second in all, both
+// scaled by TABDOCK_TIMEOUT_SCALE, so that what was raised just before the
+// question is in the answer: Wine 10's UI Automation client delivers events
+// a few hundred milliseconds after the program raised them, which a longer
+// QUIET waits for. An event that found no memory to be noted makes the
+// answer an error rather than go missing unsaid.
 //
 // Anything else, or a failure, is answered with {"error": "..."}. Window
 // handles are plain numbers; HWND, MSG, WPARAM and LPARAM arguments and the
@@ -118,12 +122,12 @@ Outcome RunCommand(const std::string& line, std::string& answer) {
     answer = UiaCommand(argument);
   } else if (command == "uia-watch") {
     answer = UiaWatchCommand(argument);
-  } else if (command == "uia-events" && argument.empty()) {
-    answer = UiaEventsCommand();
+  } else if (command == "uia-events") {
+    answer = UiaEventsCommand(argument);
   } else if (command == "winevents-watch") {
     answer = WinEventsWatchCommand(argument);
-  } else if (command == "winevents" && argument.empty()) {
-    answer = WinEventsCommand();
+  } else if (command == "winevents") {
+    answer = WinEventsCommand(argument);
   } else if (command == "cursor" && argument.empty()) {
     answer = CursorCommand();
   } else if (command == "pid") {
