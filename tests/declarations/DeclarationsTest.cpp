@@ -28,6 +28,9 @@ using tabs::uia::ISelectionProvider;
 using wininspect::uia::IUIAutomation;
 using wininspect::uia::IUIAutomationElement;
 using wininspect::uia::IUIAutomationEventHandler;
+using wininspect::uia::IUIAutomationFocusChangedEventHandler;
+using wininspect::uia::IUIAutomationPropertyChangedEventHandler;
+using wininspect::uia::IUIAutomationStructureChangedEventHandler;
 using wininspect::uia::IUIAutomationTreeWalker;
 
 DECLARATIONS_TABLE(CHECKED_INTERFACES)
@@ -39,6 +42,23 @@ const DeclaredInterface* Independent(const char* name) {
     if (std::strcmp(name, all[i].name) == 0) return &all[i];
   }
   return nullptr;
+}
+
+// A method's parameters as text: "(p8>i4, s24)" is a pointer to a 4-byte
+// integer, then a 24-byte structure by value.
+std::string Parameters(const DeclaredMethod& method) {
+  std::string text = "(";
+  for (int p = 0; p < method.parameters; ++p) {
+    const DeclaredParameter& parameter = method.parameter[p];
+    if (p > 0) text += ", ";
+    text += parameter.kind + std::to_string(parameter.size);
+    if (parameter.kind == 'p') {
+      text += '>';
+      text += parameter.pointee;
+      if (parameter.pointeeSize > 0) text += std::to_string(parameter.pointeeSize);
+    }
+  }
+  return text + ")";
 }
 
 std::string Hex(const unsigned char (&iid)[16]) {
@@ -66,6 +86,13 @@ TEST(Declarations, EveryInterfaceMatchesAnIndependentDeclaration) {
       // both declarations: the list is their common order.
       EXPECT_EQ(ours[i].methods[m].slot, 3 + m) << name << " in the project's declaration";
       EXPECT_EQ(independent->methods[m].slot, 3 + m) << name << " in the independent declaration";
+      // A method declared without parameters is there for its place alone
+      // (the project never calls it); every other one takes what the
+      // independent declaration says it takes, or a call passes the wrong
+      // values.
+      if (ours[i].methods[m].parameters > 0 || independent->methods[m].parameters == 0) {
+        EXPECT_EQ(Parameters(ours[i].methods[m]), Parameters(independent->methods[m])) << name << "'s parameters";
+      }
     }
   }
 }

@@ -41,6 +41,8 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
+  // Takes over the reference a new object starts with.
+  explicit Ref(T* pointer) : pointer_(pointer) {}
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
   ~Ref() {

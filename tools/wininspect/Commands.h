@@ -25,10 +25,17 @@ std::string AccCommand(const std::string& argument);
 // uia HWND: the UI Automation tree of a window, as a client in another
 // process reads it.
 std::string UiaCommand(const std::string& argument);
-// uia-watch HWND: listens for the automation events of a window's elements.
+// uia-watch HWND [KIND ...]: listens for the automation events of a window's
+// elements, and for the other kinds named: the focus's moves, their
+// properties' changes, their tree's changes.
 std::string UiaWatchCommand(const std::string& argument);
-// uia-events: the events heard since the last time asked.
-std::string UiaEventsCommand();
+// uia-events [QUIET]: the events heard since the last time asked.
+std::string UiaEventsCommand(const std::string& argument);
+// winevents-watch HWND [HWND ...]: listens for the WinEvents of these
+// windows and the windows inside them, as a screen reader does.
+std::string WinEventsWatchCommand(const std::string& argument);
+// winevents [QUIET]: the WinEvents heard since the last time asked.
+std::string WinEventsCommand(const std::string& argument);
 // cursor: the pointer, its position and its shape.
 std::string CursorCommand();
 // pid NAME: the processes whose executable is NAME, with or without ".exe".

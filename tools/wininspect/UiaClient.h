@@ -1,7 +1,8 @@
 #pragma once
 // The UI Automation client interfaces the inspector calls, which this
 // toolchain's headers lack: the automation object, its elements, a tree
-// walker, and the handler of automation events.
+// walker, and the handlers of the events it hears (automation events, the
+// focus's changes, properties' changes and changes of the tree).
 //
 // Written from the platform's documentation. Only the methods the inspector
 // calls carry their parameters; the others are declared for their place in
@@ -58,6 +59,25 @@ struct IUIAutomationEventHandler : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE HandleAutomationEvent(IUIAutomationElement* sender, int eventId) = 0;
 };
 
+struct IUIAutomationFocusChangedEventHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE HandleFocusChangedEvent(IUIAutomationElement* sender) = 0;
+};
+
+// The new value comes by value, and stays the caller's.
+struct IUIAutomationPropertyChangedEventHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE HandlePropertyChangedEvent(IUIAutomationElement* sender, int propertyId,
+                                                               VARIANT newValue) = 0;
+};
+
+// The change is a StructureChangeType, an enumeration the inspector only
+// passes on as its number (0 a child added, 1 one removed, 2 the children
+// invalidated, 3 added in bulk, 4 removed in bulk, 5 reordered). The runtime
+// id is the child's that was added or removed, and stays the caller's.
+struct IUIAutomationStructureChangedEventHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE HandleStructureChangedEvent(IUIAutomationElement* sender, int changeType,
+                                                                SAFEARRAY* runtimeId) = 0;
+};
+
 struct IUIAutomation : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE CompareElements() = 0;
   virtual HRESULT STDMETHODCALLTYPE CompareRuntimeIds() = 0;
@@ -93,12 +113,17 @@ struct IUIAutomation : IUnknown {
                                                               TreeScope scope, IUIAutomationCacheRequest* cacheRequest,
                                                               IUIAutomationEventHandler* handler) = 0;
   virtual HRESULT STDMETHODCALLTYPE RemoveAutomationEventHandler() = 0;
-  virtual HRESULT STDMETHODCALLTYPE AddPropertyChangedEventHandlerNativeArray() = 0;
+  virtual HRESULT STDMETHODCALLTYPE AddPropertyChangedEventHandlerNativeArray(
+      IUIAutomationElement* element, TreeScope scope, IUIAutomationCacheRequest* cacheRequest,
+      IUIAutomationPropertyChangedEventHandler* handler, int* propertyArray, int propertyCount) = 0;
   virtual HRESULT STDMETHODCALLTYPE AddPropertyChangedEventHandler() = 0;
   virtual HRESULT STDMETHODCALLTYPE RemovePropertyChangedEventHandler() = 0;
-  virtual HRESULT STDMETHODCALLTYPE AddStructureChangedEventHandler() = 0;
+  virtual HRESULT STDMETHODCALLTYPE AddStructureChangedEventHandler(
+      IUIAutomationElement* element, TreeScope scope, IUIAutomationCacheRequest* cacheRequest,
+      IUIAutomationStructureChangedEventHandler* handler) = 0;
   virtual HRESULT STDMETHODCALLTYPE RemoveStructureChangedEventHandler() = 0;
-  virtual HRESULT STDMETHODCALLTYPE AddFocusChangedEventHandler() = 0;
+  virtual HRESULT STDMETHODCALLTYPE AddFocusChangedEventHandler(IUIAutomationCacheRequest* cacheRequest,
+                                                                IUIAutomationFocusChangedEventHandler* handler) = 0;
   virtual HRESULT STDMETHODCALLTYPE RemoveFocusChangedEventHandler() = 0;
   virtual HRESULT STDMETHODCALLTYPE RemoveAllEventHandlers() = 0;
 };
@@ -117,5 +142,11 @@ __CRT_UUID_DECL(wininspect::uia::IUIAutomationTreeWalker, 0x4042c624, 0x389c, 0x
                 0xa5, 0x41, 0xfc)
 __CRT_UUID_DECL(wininspect::uia::IUIAutomationEventHandler, 0x146c3c17, 0xf12e, 0x4e22, 0x8c, 0x27, 0xf8, 0x94, 0xb9,
                 0xb7, 0x9c, 0x69)
+__CRT_UUID_DECL(wininspect::uia::IUIAutomationFocusChangedEventHandler, 0xc270f6b5, 0x5c69, 0x4290, 0x97, 0x45, 0x7a,
+                0x7f, 0x97, 0x16, 0x94, 0x68)
+__CRT_UUID_DECL(wininspect::uia::IUIAutomationPropertyChangedEventHandler, 0x40cd37d4, 0xc756, 0x4b0c, 0x8c, 0x6f, 0xbd,
+                0xdf, 0xee, 0xb1, 0x3b, 0x50)
+__CRT_UUID_DECL(wininspect::uia::IUIAutomationStructureChangedEventHandler, 0xe81d1b4e, 0x11c5, 0x42f8, 0x97, 0x54,
+                0xe7, 0x03, 0x6c, 0x79, 0xf0, 0x54)
 __CRT_UUID_DECL(wininspect::uia::IUIAutomation, 0x30cbe57d, 0xd9d0, 0x452a, 0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25,
                 0xee)

@@ -14,9 +14,38 @@
 //   uia HWND       {"uia": {...}, "truncated": bool}: the UI Automation tree
 //                  of the window's element (raw view), with each element's
 //                  control type, name, ids, state and rectangle
-//   uia-watch HWND {"watching": true}: from now on, hear the window's
-//                  ElementSelected and Invoked events
-//   uia-events     {"events": [...]}: the events heard since last asked
+//   uia-watch HWND [KIND ...]
+//                  {"watching": true, "handlers": [KIND, ...], "refused":
+//                  {KIND: HRESULT, ...}}: from now on, hear these kinds of
+//                  events of the window's elements, each where the client
+//                  takes its handler: "automation" (ElementSelected and
+//                  Invoked, the kind heard where none is named; a client
+//                  that refuses these fails the command), "focus" (the focus
+//                  moving, anywhere on the desktop), "property" (IsSelected,
+//                  IsEnabled, Name and ExpandCollapseState changing) and
+//                  "structure" (elements coming and going). Watching again
+//                  replaces the last watch and forgets what it heard.
+//   uia-events [QUIET]
+//                  {"events": [...]}: the events heard since last asked, in
+//                  order, each with its sender's "name", "automation_id" and
+//                  "control_type", and "event": the event's id, or "focus",
+//                  "property" with the "property" id and its new "value", or
+//                  "structure" with the change ("structure": 0 a child
+//                  added, 1 removed, 2 invalidated, 3 bulk added, 4 bulk
+//                  removed, 5 reordered) and the child's "runtime_id"
+//   winevents-watch HWND [HWND ...]
+//                  {"watching": true}: from now on, hear the MSAA events
+//                  (WinEvents) of these windows and of the windows inside
+//                  them, out of context as a screen reader hears them; the
+//                  windows must be one process's. Watching again replaces
+//                  the windows and forgets what was heard.
+//   winevents [QUIET]
+//                  {"events": [{"event", "hwnd", "object", "child",
+//                  "class"}, ...]}: the WinEvents heard since last asked, in
+//                  order. "event" names the common ones ("focus",
+//                  "selection", "create", "destroy", "reorder", "name",
+//                  "state", "show", "hide", "location", ...) and gives the
+//                  others' numbers; "class" is the window's class.
 //   cursor         {"handle", "shape", "pos", ...}: GetCursorInfo. The shape
 //                  compares handles with our own LoadCursor ones, which only
 //                  works where system cursors are shared between processes
@@ -35,6 +64,14 @@
 //                  {"previous": RGB}: SetSysColors for one colour, as the
 //                  display settings set it for every program
 //   quit           {"ok": true}, then exit (end of input exits too)
+//
+// The event commands first wait until QUIET milliseconds (100 by default,
+// 10000 at most) pass without a new event, or that and a second in all, both
+// scaled by TABDOCK_TIMEOUT_SCALE, so that what was raised just before the
+// question is in the answer: Wine 10's UI Automation client delivers events
+// a few hundred milliseconds after the program raised them, which a longer
+// QUIET waits for. An event that found no memory to be noted makes the
+// answer an error rather than go missing unsaid.
 //
 // Anything else, or a failure, is answered with {"error": "..."}. Window
 // handles are plain numbers; HWND, MSG, WPARAM and LPARAM arguments and the
@@ -85,8 +122,12 @@ Outcome RunCommand(const std::string& line, std::string& answer) {
     answer = UiaCommand(argument);
   } else if (command == "uia-watch") {
     answer = UiaWatchCommand(argument);
-  } else if (command == "uia-events" && argument.empty()) {
-    answer = UiaEventsCommand();
+  } else if (command == "uia-events") {
+    answer = UiaEventsCommand(argument);
+  } else if (command == "winevents-watch") {
+    answer = WinEventsWatchCommand(argument);
+  } else if (command == "winevents") {
+    answer = WinEventsCommand(argument);
   } else if (command == "cursor" && argument.empty()) {
     answer = CursorCommand();
   } else if (command == "pid") {
