@@ -38,6 +38,8 @@ std::string WinEventsWatchCommand(const std::string& argument);
 std::string WinEventsCommand(const std::string& argument);
 // cursor: the pointer, its position and its shape.
 std::string CursorCommand();
+// wine: the version of Wine this runs on, or null on Windows.
+std::string WineCommand();
 // pid NAME: the processes whose executable is NAME, with or without ".exe".
 std::string PidCommand(const std::string& argument);
 

@@ -80,4 +80,20 @@ std::string PidCommand(const std::string& argument) {
   return json.Text();
 }
 
+std::string WineCommand() {
+  // Wine's own loader answers; Windows has no such function.
+  using VersionFn = const char*(CDECL*)();
+  const auto version = reinterpret_cast<VersionFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
+  Json json;
+  json.BeginObject().Key("wine");
+  if (version) {
+    json.Value(std::string(version()));
+  } else {
+    json.Null();
+  }
+  json.EndObject();
+  return json.Text();
+}
+
 }  // namespace wininspect

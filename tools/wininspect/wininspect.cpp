@@ -51,6 +51,7 @@
 //                  works where system cursors are shared between processes
 //                  (Windows, not Wine).
 //   pid NAME       {"pids": [...]}: processes whose executable is NAME(.exe)
+//   wine           {"wine": "10.0"}: the version of Wine, or null on Windows
 //   send HWND MSG WPARAM LPARAM
 //                  {"result": N, "thread_windows": [{"hwnd", "class"}]}:
 //                  SendMessage with a time limit, N being what the window
@@ -130,6 +131,8 @@ Outcome RunCommand(const std::string& line, std::string& answer) {
     answer = WinEventsCommand(argument);
   } else if (command == "cursor" && argument.empty()) {
     answer = CursorCommand();
+  } else if (command == "wine" && argument.empty()) {
+    answer = WineCommand();
   } else if (command == "pid") {
     answer = PidCommand(argument);
   } else if (command == "send" || command == "post") {
