@@ -118,11 +118,11 @@ from typing import Any, Callable, Iterator
 
 ROOT = Path(__file__).resolve().parents[2]
 WINE_RUN = ROOT / "scripts" / "wine-run"
-LIB_SH = ROOT / "scripts" / "lib.sh"
+LIB_SH = ROOT / "scripts" / "lib" / "common.sh"
 
 Window = dict[str, Any]
 
-# The desktop sizes scripts/lib.sh gives each density's prefix.
+# The desktop sizes scripts/lib/prefixes.sh gives each density's prefix.
 DESKTOP_SIZES = {96: (1280, 800), 144: (1920, 1200), 192: (2560, 1600)}
 
 
