@@ -179,7 +179,11 @@ class X:
         self._run("xdotool", "key", "--delay", self._key_delay(), *combos)
 
     def type(self, text: str) -> None:
-        """Types text whose characters are all on the keyboard map (see bind_keys)."""
+        """Types text whose characters are all on the keyboard map (see bind_keys).
+
+        xdotool types a character that is not on the map by binding it to a
+        spare key for that one press; a Wine program reads the map when it
+        starts, and loses such a character."""
         missing = [c for c in dict.fromkeys(text) if c >= " " and _keysym(c) not in self._keymap()[1]]
         if missing:
             raise ValueError(f"{''.join(missing)!r} not on the keyboard map: "
