@@ -50,11 +50,11 @@ UNINSTALL_KEYS = [
 ]
 
 
-def _lib(command: str, *args: str) -> str:
+def _lib(command: str, *args: str, timeout: float = 300) -> str:
     """Runs a command of the scripts' library on this run's X server: making
     a prefix starts Wine."""
     display()
-    return shell_lib(command, *args, timeout=300)
+    return shell_lib(command, *args, timeout=timeout)
 
 
 class InstallPrefix:
