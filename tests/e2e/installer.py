@@ -34,7 +34,7 @@ import tempfile
 from pathlib import Path
 from typing import Any
 
-from winapp import LIB_SH, WINE_RUN, display, slowness
+from winapp.wine import WINE_RUN, display, shell_lib, slowness
 
 VARIANT = "install"
 
@@ -51,10 +51,10 @@ UNINSTALL_KEYS = [
 
 
 def _lib(command: str, *args: str, timeout: float = 300) -> str:
-    """Runs a command of scripts/lib.sh and returns what it printed."""
-    env = dict(os.environ, DISPLAY=display())
-    return subprocess.run(["bash", "-c", f'source "{LIB_SH}"; {command}', "_", *args], env=env, check=True,
-                          capture_output=True, text=True, timeout=timeout * slowness()).stdout.strip()
+    """Runs a command of the scripts' library on this run's X server: making
+    a prefix starts Wine."""
+    display()
+    return shell_lib(command, *args, timeout=timeout)
 
 
 class InstallPrefix:

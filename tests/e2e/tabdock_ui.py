@@ -5,10 +5,12 @@ from __future__ import annotations
 
 import os
 import subprocess
+from contextlib import ExitStack
 from pathlib import Path
 from typing import Any
 
-from winapp import ROOT, Inspector, Window, descendants, walk_acc
+from winapp.inspector import App, Inspector, Window, descendants, walk_acc
+from winapp.wine import ROOT, wait_until
 
 WS_CHILD = 0x40000000
 WS_CAPTION = 0x00C00000
@@ -39,6 +41,41 @@ def tabdock_exe() -> Path:
 def tabdock_bits() -> int:
     """The bitness of the executable under test: 64 here, 32 in the guest."""
     return int(os.environ.get("TABDOCK_EXE_BITS") or 64)
+
+
+class Tabdock:
+    """A test's fixture: tabdock.exe running under Wine, its main window on
+    the screen, read by an inspector; ended on leaving the with block.
+
+        with Tabdock() as program:
+            program.main()
+
+    Without an inspector of its own it starts one, at the program's density.
+    """
+
+    def __init__(self, exe: Path | None = None, inspector: Inspector | None = None,
+                 dpi_value: int | None = None):
+        self.exe = exe or tabdock_exe()
+        self._inspector = inspector
+        self.dpi = dpi_value
+
+    def __enter__(self) -> Tabdock:
+        with ExitStack() as stack:
+            self.insp = self._inspector or stack.enter_context(Inspector(dpi_value=self.dpi))
+            self.app = stack.enter_context(App(self.exe, inspector=self.insp, dpi_value=self.dpi))
+            self.pid = self.app.win_pid()
+            wait_until(self.main, what="the main window")
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc: object) -> None:
+        # Killed, not closed: whatever the test left open, the program and
+        # its Windows process are gone before the next test starts.
+        self.app.kill()
+        self._stack.close()
+
+    def main(self) -> Window | None:
+        return next((w for w in self.insp.windows(self.pid) if w["text"] == "Form_main" and w["visible"]), None)
 
 
 def strip_of(main: Window) -> Window:

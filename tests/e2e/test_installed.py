@@ -28,8 +28,10 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import test_tabdock  # noqa: E402
 from installer import (ERROR_INSTALL_FAILURE, ERROR_SUCCESS, ERROR_SUCCESS_REBOOT_REQUIRED,  # noqa: E402
                        InstallPrefix, Snapshot, expected, read_shortcut)
-from tabdock_ui import tabdock_exe  # noqa: E402
-from winapp import ROOT, App, Inspector, inspector_exe, requires, wait_until  # noqa: E402
+from tabdock_ui import Tabdock, tabdock_exe  # noqa: E402
+from winapp.inspector import App, Inspector  # noqa: E402
+from winapp.runner import requires  # noqa: E402
+from winapp.wine import ROOT, inspector_exe  # noqa: E402
 
 WM_CLOSE = 0x0010
 SHORTCUT = "tabdock.lnk"
@@ -99,12 +101,9 @@ class InstalledTypicalEvent(test_tabdock.TypicalEvent):
         if code != expected(ERROR_SUCCESS) or cls.installed.exists():
             raise AssertionError(f"msiexec /x answered {code}; {cls.installed} exists: {cls.installed.exists()}")
 
-    def start_program(self) -> None:
+    def program_exe(self) -> Path:
         self.assertEqual(digest(self.installed), digest(tabdock_exe()), "the installed file is the program")
-        self.app = App(self.installed, inspector=self.insp)
-        self.addCleanup(self.app.kill)
-        self.pid = self.app.win_pid()
-        wait_until(lambda: self.main(), what="the main window")
+        return self.installed
 
 
 @requires(package(), next_package(), next_exe(), tabdock_exe(), inspector_exe())
@@ -169,61 +168,59 @@ class Installer(unittest.TestCase):
     def test_a_running_copy(self):
         self.assertEqual(self.prefix.install(package()), expected(ERROR_SUCCESS))
         exe = self.installed_exe()
-        with Inspector() as insp:
-            def start() -> tuple[App, int]:
-                app = App(exe, inspector=insp)
-                self.addCleanup(app.kill)
-                pid = app.win_pid()
-                insp.wait_window(text="Form_main", pid=pid, visible=True)
-                return app, pid
+        insp = self.enterContext(Inspector())
 
-            def still_running(app: App, pid: int) -> None:
-                self.assertFalse(app.exited(), "the program runs on")
-                self.assertIsNotNone(insp.wait_window(text="Form_main", pid=pid, visible=True))
+        def start() -> tuple[App, int]:
+            program = self.enterContext(Tabdock(exe, inspector=insp))
+            return program.app, program.pid
 
-            def close(app: App, pid: int) -> None:
-                insp.post(insp.wait_window(text="Form_main", pid=pid)["hwnd"], WM_CLOSE)
-                self.assertEqual(app.wait_exit(), 0)
+        def still_running(app: App, pid: int) -> None:
+            self.assertFalse(app.exited(), "the program runs on")
+            self.assertIsNotNone(insp.wait_window(text="Form_main", pid=pid, visible=True))
 
+        def close(app: App, pid: int) -> None:
+            insp.post(insp.wait_window(text="Form_main", pid=pid)["hwnd"], WM_CLOSE)
+            self.assertEqual(app.wait_exit(), 0)
+
+        app, pid = start()
+        with self.subTest("the same version again, over the running copy"):
+            self.assertEqual(self.prefix.install(package()), expected(ERROR_SUCCESS))
+            still_running(app, pid)
+            self.check_installed(self.version, tabdock_exe())
+
+        with self.subTest("a newer version over the running copy"):
+            # The file in use cannot be replaced: the new one waits beside
+            # it for the next start of Windows, and the installer says a
+            # restart is needed. The list names the new version at once.
+            self.assertEqual(self.prefix.install(next_package()), expected(ERROR_SUCCESS_REBOOT_REQUIRED))
+            still_running(app, pid)
+            self.assertEqual(digest(exe), digest(tabdock_exe()), "the running file stays")
+            self.assertEqual([e["DisplayVersion"] for e in self.prefix.installed_entries()], [self.next_version])
+            close(app, pid)
+            insp.close()
+            self.prefix.restart_wine()
+            self.check_installed(self.next_version, next_exe())
+            self.assertEqual(sorted(p.name for p in exe.parent.iterdir()), ["tabdock.exe"],
+                             "nothing staged is left")
+
+        with self.subTest("uninstalling with the program open"):
             app, pid = start()
-            with self.subTest("the same version again, over the running copy"):
-                self.assertEqual(self.prefix.install(package()), expected(ERROR_SUCCESS))
-                still_running(app, pid)
-                self.check_installed(self.version, tabdock_exe())
-
-            with self.subTest("a newer version over the running copy"):
-                # The file in use cannot be replaced: the new one waits beside
-                # it for the next start of Windows, and the installer says a
-                # restart is needed. The list names the new version at once.
-                self.assertEqual(self.prefix.install(next_package()), expected(ERROR_SUCCESS_REBOOT_REQUIRED))
-                still_running(app, pid)
-                self.assertEqual(digest(exe), digest(tabdock_exe()), "the running file stays")
-                self.assertEqual([e["DisplayVersion"] for e in self.prefix.installed_entries()], [self.next_version])
-                close(app, pid)
-                insp.close()
-                self.prefix.restart_wine()
-                self.check_installed(self.next_version, next_exe())
-                self.assertEqual(sorted(p.name for p in exe.parent.iterdir()), ["tabdock.exe"],
-                                 "nothing staged is left")
-
-            with self.subTest("uninstalling with the program open"):
-                app, pid = start()
-                self.assertEqual(self.prefix.uninstall(next_package()), expected(ERROR_SUCCESS))
-                still_running(app, pid)
-                self.assertEqual(self.prefix.installed_entries(), [])
-                self.assertFalse((self.prefix.start_menu / SHORTCUT).exists(), "the shortcut is gone")
-                # Wine cannot delete the running file and, unlike Windows,
-                # neither asks to close the program nor schedules the file's
-                # removal: the file stays, unchanged, after the program ends.
-                close(app, pid)
-                insp.close()
-                self.assertEqual(digest(exe), digest(next_exe()))
-                # Installing and removing once more takes it away.
-                before = self.prefix.snapshot()
-                self.assertEqual(self.prefix.install(next_package()), expected(ERROR_SUCCESS))
-                self.assertEqual(self.prefix.uninstall(next_package()), expected(ERROR_SUCCESS))
-                self.assertFalse(exe.parent.exists(), "the program's folder is gone")
-                self.assertEqual(left_behind(self.prefix.snapshot(), before), [])
+            self.assertEqual(self.prefix.uninstall(next_package()), expected(ERROR_SUCCESS))
+            still_running(app, pid)
+            self.assertEqual(self.prefix.installed_entries(), [])
+            self.assertFalse((self.prefix.start_menu / SHORTCUT).exists(), "the shortcut is gone")
+            # Wine cannot delete the running file and, unlike Windows,
+            # neither asks to close the program nor schedules the file's
+            # removal: the file stays, unchanged, after the program ends.
+            close(app, pid)
+            insp.close()
+            self.assertEqual(digest(exe), digest(next_exe()))
+            # Installing and removing once more takes it away.
+            before = self.prefix.snapshot()
+            self.assertEqual(self.prefix.install(next_package()), expected(ERROR_SUCCESS))
+            self.assertEqual(self.prefix.uninstall(next_package()), expected(ERROR_SUCCESS))
+            self.assertFalse(exe.parent.exists(), "the program's folder is gone")
+            self.assertEqual(left_behind(self.prefix.snapshot(), before), [])
 
 
 if __name__ == "__main__":

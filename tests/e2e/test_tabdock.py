@@ -12,11 +12,13 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, active_tab, close_button, close_tip,  # noqa: E402
-                        count_red, docked_windows, ink_width, rgb_pixels, row_unavailable, strip_button, strip_of,
-                        tab_names, tabdock_bits, tabdock_exe, tabs)
-from winapp import (App, Inspector, InspectorError, X, artifacts_dir, center, descendants, dpi,  # noqa: E402
-                    find_child, find_top, inspector_exe, requires, wait_until)
+from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, Tabdock, active_tab, close_button,  # noqa: E402
+                        close_tip, count_red, docked_windows, ink_width, rgb_pixels, row_unavailable, strip_button,
+                        strip_of, tab_names, tabdock_bits, tabdock_exe, tabs)
+from winapp.inspector import Inspector, InspectorError, center, descendants, find_child, find_top  # noqa: E402
+from winapp.runner import requires  # noqa: E402
+from winapp.wine import artifacts_dir, dpi, inspector_exe, wait_until  # noqa: E402
+from winapp.xinput import X  # noqa: E402
 
 
 class RunningTabdock(unittest.TestCase):
@@ -28,18 +30,18 @@ class RunningTabdock(unittest.TestCase):
     def setUp(self) -> None:
         self.x = X()
         self.x.bind_keys(self.typed_characters)
-        self.insp = Inspector()
-        self.addCleanup(self.insp.close)
+        self.insp = self.enterContext(Inspector())
         self.start_program()
 
+    def program_exe(self) -> Path:
+        return tabdock_exe()
+
     def start_program(self) -> None:
-        self.app = App(tabdock_exe(), inspector=self.insp)
-        self.addCleanup(self.app.kill)
-        self.pid = self.app.win_pid()
-        wait_until(lambda: self.main(), what="the main window")
+        self.program = self.enterContext(Tabdock(self.program_exe(), inspector=self.insp))
+        self.app, self.pid = self.program.app, self.program.pid
 
     def main(self):
-        return next((w for w in self.insp.windows(self.pid) if w["text"] == "Form_main" and w["visible"]), None)
+        return self.program.main()
 
     def click_button(self, caption: str) -> None:
         self.x.click_window_center(find_child(self.main(), text=caption, cls="Button"))
@@ -474,28 +476,25 @@ class TabRow(RunningTabdock):
 @requires(tabdock_exe(), inspector_exe())
 class Densities(unittest.TestCase):
     def test_the_main_window_scales_with_the_screen(self):
-        for dpi in (96, 144, 192):
-            with self.subTest(dpi=dpi), Inspector(dpi_value=dpi) as insp, \
-                    App(tabdock_exe(), inspector=insp, dpi_value=dpi) as app:
-                pid = app.win_pid()
-                main = wait_until(lambda: next((w for w in insp.windows(pid) if w["text"] == "Form_main"
-                                                and w["visible"]), None), what="the main window")
-                x = X(dpi_value=dpi)
+        for density in (96, 144, 192):
+            with self.subTest(dpi=density), Tabdock(dpi_value=density) as program:
+                insp, main = program.insp, program.main()
+                x = X(dpi_value=density)
                 for caption in ("Button1", "Button2", "Button3"):
                     x.click_window_center(find_child(main, text=caption, cls="Button"))
                 wait_until(lambda: len(tab_names(insp, main)) == 4, what="three pages")
                 main = insp.window(main["hwnd"])
-                self.assertEqual(main["client"], [scaled(959, dpi), scaled(602, dpi)])
+                self.assertEqual(main["client"], [scaled(959, density), scaled(602, density)])
                 button = find_child(main, text="Button1", cls="Button")
-                self.assertEqual(button["rect"][2] - button["rect"][0], scaled(75, dpi))
+                self.assertEqual(button["rect"][2] - button["rect"][0], scaled(75, density))
                 strip = next(w for w in descendants(main) if w["class"] == "tabs.TabStrip")
-                self.assertEqual(strip["rect"][3] - strip["rect"][1], scaled(26, dpi))
-                shot = x.screenshot(f"main-{dpi}dpi.png", main["rect"])
-                if dpi == 96:
+                self.assertEqual(strip["rect"][3] - strip["rect"][1], scaled(26, density))
+                shot = x.screenshot(f"main-{density}dpi.png", main["rect"])
+                if density == 96:
                     docs = Path(artifacts_dir()) / "docs-tabdock.png"
                     shutil.copyfile(shot, docs)
                 x.key("alt+F4")
-                self.assertEqual(app.wait_exit(timeout=15), 0)
+                self.assertEqual(program.app.wait_exit(timeout=15), 0)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 """Checks the end-to-end driver itself, against Wine's own notepad, and that a
-run of the end-to-end tests that executes no test fails.
+run of the end-to-end tests (winapp.runner) that executes no test fails.
 
 Run: python3 -m unittest tests/e2e/test_winapp_selftest.py (after building
 the win64 preset, which builds wininspect). About ten seconds.
@@ -14,8 +14,10 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from winapp import (WINE_RUN, App, Inspector, X, find_child, inspector_exe,  # noqa: E402
-                    requires, slowness, wait_until, wine_env)
+from winapp.inspector import App, Inspector, find_child  # noqa: E402
+from winapp.runner import requires  # noqa: E402
+from winapp.wine import WINE_RUN, inspector_exe, slowness, wait_until, wine_env  # noqa: E402
+from winapp.xinput import X  # noqa: E402
 
 
 def png_size(path: Path) -> tuple[int, int]:
@@ -64,7 +66,7 @@ class InspectorProtocol(unittest.TestCase):
 class TestRuns(unittest.TestCase):
     def test_a_run_that_executes_no_test_fails(self):
         # RunningTabdock is a base class without tests of its own.
-        done = subprocess.run([sys.executable, "-m", "unittest", "test_tabdock.RunningTabdock"],
+        done = subprocess.run([sys.executable, "-m", "winapp.runner", "test_tabdock.RunningTabdock"],
                               cwd=Path(__file__).resolve().parent, capture_output=True, text=True, timeout=60)
         self.assertIn("Ran 0 tests", done.stderr)
         self.assertNotEqual(done.returncode, 0, done.stderr)

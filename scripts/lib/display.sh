@@ -1,5 +1,5 @@
 # The X server the programs show on, and the pid files that keep track of
-# it. Sourced by lib.sh.
+# it. Sourced by common.sh.
 
 # When no display is set, one Xvfb serves the whole build tree. Its display
 # number and pid are kept in build/x so that every Wine process of a run (and
@@ -65,3 +65,24 @@ stop_display() {
   rm -f "$XDIR/pid" "$XDIR/display" "$XDIR/display.tmp"
 }
 
+
+# For a script that runs Wine programs and must leave nothing behind: sets
+# DISPLAY to the caller's display or the shared Xvfb, noting whether this
+# script started that Xvfb. Call release_display on the way out, from the
+# script's EXIT trap.
+take_display() {
+  DISPLAY_STARTED_HERE=0
+  if [ -z "${DISPLAY:-}" ]; then
+    x_alive || DISPLAY_STARTED_HERE=1
+    DISPLAY=$(ensure_display) || return 1
+    export DISPLAY
+  fi
+}
+
+# Ends the Wine servers of the prefixes, and with them every Wine process,
+# and the Xvfb if take_display started it: one that was running already
+# serves someone else too.
+release_display() {
+  stop_wine
+  if [ "${DISPLAY_STARTED_HERE:-0}" = 1 ]; then stop_display; fi
+}

@@ -1,7 +1,8 @@
 # The recipe of the 32-bit test guest: a Debian 12 system with 32-bit Wine,
-# an X server and the end-to-end tests' tools, booted by QEMU. Sourced by
-# scripts/test-i686. The image cache is keyed by this file and the guest's
-# init, so a change to either builds a new image.
+# an X server and the end-to-end tests' tools, booted by QEMU. Run by
+# scripts/test-i686 (through run_recipe). The image cache is keyed by the
+# contents of this file, the guest's init and prefixes.sh (GUEST_RECIPE), so
+# a change to any of them builds a new image.
 
 # amd64 with i386 added: the 32-bit Wine loader runs tabdock.exe, the 64-bit
 # one runs the inspection tool, in one 64-bit prefix.

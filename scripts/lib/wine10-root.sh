@@ -1,12 +1,13 @@
 # The recipe of the root file system that scripts/test-wine10 runs Wine 10
 # in: Debian 13's Wine (wine64) with the libraries and fonts it loads, made
 # with mmdebstrap from the same package archive as this machine's Debian.
-# Sourced by scripts/test-wine10; the cache is keyed by this file, so a
-# change to it makes a new root.
+# Run by scripts/test-wine10 (through run_recipe), and sourced by
+# wine-headers.sh for the archive's address; the cache is keyed by this
+# file's contents, so a change to it makes a new root.
 #
 # The X server, the tests and the tools that drive them stay outside: the
 # root holds only what Wine's own processes load. The cursor theme is this
-# machine's, mounted in by scripts/test-wine10: Wine draws the pointer from
+# machine's, mounted in by scripts/wine10/inside: Wine draws the pointer from
 # the theme's images, and the tests recognise its shape by comparing it with
 # the images of the theme they read here.
 WINE10_PACKAGES=(

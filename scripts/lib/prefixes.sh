@@ -1,6 +1,6 @@
 # The Wine prefixes the programs run in: which Wine, where the prefixes
 # are, what each holds, and how a program is started in one. Sourced by
-# lib.sh. What a prefix holds is said once, in prefix_contents: a prefix
+# common.sh. What a prefix holds is said once, in prefix_contents: a prefix
 # made from other contents is made again on its next use, and the 32-bit
 # guest's image, which keeps its prefixes, is keyed on this file.
 
@@ -17,7 +17,7 @@ WINE_ENTER=()
 # scripts/wine-run) make it too.
 use_wine_root() {
   export TABDOCK_WINE_ROOT=$1 TABDOCK_WINE_PREFIXES=$2
-  WINE_ENTER=("$TABDOCK_ROOT/scripts/wine-root")
+  WINE_ENTER=("$TABDOCK_ROOT/scripts/wine10/enter")
   WINE32=""
   WINE_PREFIXES=$2
 }
@@ -39,6 +39,18 @@ prefix_dir() { printf '%s/dpi%s%s\n' "$WINE_PREFIXES" "$1" "${2:+-$2}"; }
 # finding the old contents. The plain ones do not: the checks would distort
 # the benchmark's times and memory figures.
 prefix_checks_heap() { case "$1" in plain*) return 1 ;; *) return 0 ;; esac; }
+
+# What tools/heapprobe prints, on one line, in a prefix that checks the
+# heap: a block freed by HeapFree and one freed by free both read
+# 0xfeeefeee.
+HEAP_PROBE_CHECKED="HeapFree feeefeee free feeefeee"
+
+# Runs heapprobe.exe ($1) in the prefix of a density ($2) and variant ($3),
+# and prints what it read on one line.
+heap_probe() {
+  TABDOCK_DPI=$2 TABDOCK_PREFIX_VARIANT=${3:-} "$TABDOCK_ROOT/scripts/wine-run" "$1" |
+    tr -s '\r\n' '  ' | sed 's/ *$//'
+}
 
 # The Wine desktop is as large as the main window needs at that density.
 desktop_size() {

@@ -1,6 +1,15 @@
 # For the scripts that run tests/e2e outside ctest, under another Wine:
-# scripts/test-i686 (in the 32-bit guest) and scripts/test-wine10. Sourced,
-# not run.
+# scripts/test-i686 (in the 32-bit guest) and scripts/test-wine10. Sourced
+# after common.sh, not run.
+
+# The unittest names of a suite of tests/e2e/suites ($1), one a line; fails
+# on a suite that is not there, or that names nothing.
+suite_tests() {
+  local names
+  names=$(awk -v suite="$1" -F: '$1 == suite { print $2 }' "$TABDOCK_ROOT/tests/e2e/suites")
+  [ -n "${names//[[:space:]]/}" ] || { log "tests/e2e/suites has no suite $1"; return 1; }
+  printf '%s\n' $names
+}
 
 # The counts of a unittest log ($2) as one plain line, for whoever reads the
 # end, named by $1 ("i686 end-to-end: 9 passed, 0 failed, 0 skipped"). A test

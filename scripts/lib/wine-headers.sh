@@ -5,9 +5,10 @@
 # archive's signature against Debian's keyring, and the package's checksum
 # against the signed index) and unpacked into $TABDOCK_WINE_HEADERS_CACHE
 # (/var/cache/tabdock-wine-headers by default), a folder per version. Only
-# headers are taken: nothing of the package runs. Sourced, not run; needs
-# root, as the other caches do.
-source "$(dirname "${BASH_SOURCE[0]}")/root.sh"
+# headers are taken: nothing of the package runs. Sourced by scripts/test,
+# not run; needs root, as the other caches do. The archive's address comes
+# from the recipe of Wine 10's root, which installs from the same one.
+source "$(dirname "${BASH_SOURCE[0]}")/wine10-root.sh"
 
 WINE_HEADERS_CACHE=${TABDOCK_WINE_HEADERS_CACHE:-/var/cache/tabdock-wine-headers}
 
