@@ -1,7 +1,7 @@
 // heapprobe: tells whether the Wine prefix it runs in checks the heap.
 //
-// With heap checking on (GlobalFlag 0x70, which scripts/lib.sh sets in the
-// tests' prefixes), the heap fills a freed block with 0xfeeefeee, so code
+// With heap checking on (GlobalFlag 0x70, which scripts/lib/prefixes.sh sets
+// in the tests' prefixes), the heap fills a freed block with 0xfeeefeee, so code
 // that reads through a dangling pointer reads that instead of the old
 // contents. The probe frees a block that it filled with a pattern of its own
 // and prints the first DWORD it then reads there, as eight hex digits, for
