@@ -15,7 +15,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, Tabdock, active_tab, close_button,  # noqa: E402
                         close_tip, count_red, docked_windows, ink_width, rgb_pixels, row_unavailable, strip_button,
                         strip_of, tab_names, tabdock_bits, tabdock_exe, tabs)
-from winapp.inspector import Inspector, InspectorError, center, descendants, find_child, find_top  # noqa: E402
+from winapp.inspector import Inspector, center, descendants, find_child, find_top  # noqa: E402
 from winapp.runner import requires  # noqa: E402
 from winapp.wine import artifacts_dir, dpi, inspector_exe, wait_until  # noqa: E402
 from winapp.xinput import X  # noqa: E402
@@ -265,17 +265,18 @@ ELEMENT_SELECTED, INVOKED = 20012, 20009
 class Automation(RunningTabdock):
     """What a UI Automation client in another process reads of the tab row
     and hears from it, the row reached by its own window. A platform
-    without such a client (Wine 8) skips these; under Wine 10 the client
-    reads the tree, properties and events, but calls no pattern, so the
-    program is driven with real input."""
+    without such a client (Wine 8) skips these; where there is one (Wine 10)
+    a client that cannot be had fails them. Wine 10's client reads the tree,
+    properties and events, but calls no pattern, so the program is driven
+    with real input."""
+
+    def setUp(self) -> None:
+        super().setUp()
+        if not self.insp.has_uia_client():
+            self.skipTest(f"Wine {self.insp.wine()} has no UI Automation client")
 
     def row(self) -> dict:
-        try:
-            return self.insp.uia(strip_of(self.main())["hwnd"])
-        except InspectorError as error:
-            if "no UI Automation client" in str(error):
-                self.skipTest(str(error))
-            raise
+        return self.insp.uia(strip_of(self.main())["hwnd"])
 
     @staticmethod
     def items(row: dict) -> list[tuple[int, str]]:

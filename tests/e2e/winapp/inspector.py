@@ -230,22 +230,49 @@ class Inspector:
         has no client (Wine 8)."""
         return self._checked(f"uia {hwnd}")["uia"]
 
-    def uia_watch(self, hwnd: int) -> None:
-        """From now on, hear the automation events of the window's elements.
+    def uia_watch(self, hwnd: int, *kinds: str) -> dict[str, Any]:
+        """From now on, hear the events of the window's elements: automation
+        events (ElementSelected, Invoked) alone, or the kinds named
+        ("automation", "focus", "property", "structure"). The answer says
+        which kinds the client took and which it refused.
 
         Once in several runs, Wine 10's client gave no answer while it
         registered the handlers (cause not found). The registration is tried
         once more, from a new inspector process, and the first failure is
         reported on stderr: a program that no longer answers fails both."""
+        command = " ".join(["uia-watch", str(hwnd), *kinds])
         try:
-            self._checked(f"uia-watch {hwnd}")
+            return self._checked(command)
         except InspectorError as first:
             print(f"uia-watch: {first}; trying once more", file=sys.stderr)
-            self._checked(f"uia-watch {hwnd}")
+            return self._checked(command)
 
-    def uia_events(self) -> list[dict[str, Any]]:
-        """The automation events heard since the last call."""
-        return self._checked("uia-events")["events"]
+    def uia_events(self, quiet_ms: int | None = None) -> list[dict[str, Any]]:
+        """The UI Automation events heard since the last call, once none has
+        come for `quiet_ms` (Wine 10's client hands them over a few hundred
+        milliseconds late)."""
+        return self._checked("uia-events" + (f" {quiet_ms}" if quiet_ms else ""))["events"]
+
+    def winevents_watch(self, *hwnds: int) -> None:
+        """From now on, hear the MSAA events (WinEvents) of these windows and
+        of the windows inside them, from outside their process, as screen
+        readers hear them."""
+        self._checked(" ".join(["winevents-watch", *map(str, hwnds)]))
+
+    def winevents(self, quiet_ms: int | None = None) -> list[dict[str, Any]]:
+        """The WinEvents heard since the last call, in order, once none has
+        come for `quiet_ms`."""
+        return self._checked("winevents" + (f" {quiet_ms}" if quiet_ms else ""))["events"]
+
+    def wine(self) -> str | None:
+        """The version of Wine the inspector runs on; None on Windows."""
+        return self._checked("wine")["wine"]
+
+    def has_uia_client(self) -> bool:
+        """Whether the platform has a UI Automation client: Windows and Wine
+        from 9 on have one, Wine 8 none."""
+        version = self.wine()
+        return version is None or int(version.split(".")[0]) >= 9
 
     def cursor(self) -> dict[str, Any]:
         """GetCursorInfo. See X.cursor() for the shape under Wine."""
