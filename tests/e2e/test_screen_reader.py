@@ -20,6 +20,7 @@ from winapp.runner import requires  # noqa: E402
 from winapp.wine import inspector_exe, wait_until  # noqa: E402
 
 ROW = "tabs.TabStrip"
+OBJID_CLIENT = -4
 
 
 class RowWithTwoPages(RunningTabdock):
@@ -39,8 +40,12 @@ class RowWithTwoPages(RunningTabdock):
         self.insp.winevents()
 
     def heard(self, *kinds: str) -> list[tuple[str, str, int]]:
-        """The events of these kinds heard since last asked: (kind, window class, child)."""
-        return [(e["event"], e["class"], e["child"]) for e in self.insp.winevents() if e["event"] in kinds]
+        """The events of these kinds heard since last asked, (kind, window
+        class, child): the focus wherever it goes, and what the row tells of
+        itself. (Windows and Wine 10 also tell of windows made, destroyed or
+        enabled, which are not the row's to tell.)"""
+        return [(e["event"], e["class"], e["child"]) for e in self.insp.winevents()
+                if e["event"] in kinds and (e["event"] == "focus" or (e["class"] == ROW and e["object"] == OBJID_CLIENT))]
 
     def focus_on_the_row(self) -> None:
         # Shift+Tab from the page's first field: the row comes before the page.
