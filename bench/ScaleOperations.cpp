@@ -43,6 +43,23 @@ void MoveCursor(POINT to) {
   if (now.x != to.x || now.y != to.y) SetCursorPos(to.x, to.y);
 }
 
+// Under Wine's virtual desktop, each move of the pointer grabs the X
+// server's pointer for a moment, and the grab tells the desktop's process
+// where the pointer was: its report of that comes a moment after the move
+// and takes the pointer back. Nor does the pointer move at all while the X
+// pointer is outside the desktop's window, where a new X server twice the
+// desktop's size starts it. Confined to the screen less its top row (the
+// whole screen would count as no confinement), the pointer is held inside
+// the desktop and moves without a grab of its own. This needs one of the
+// process's windows in front; on Windows it changes nothing.
+void ConfinePointer() {
+  static bool confined = false;
+  if (confined) return;
+  confined = true;
+  const RECT screen{0, 1, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  ClipCursor(&screen);
+}
+
 }  // namespace
 
 // `pages` pages with `active` the active one.
@@ -138,6 +155,7 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
   const int middle = n / 2;
   const int active = side.ActivePage();
   const bool mouse = operation == ScaleOperation::MouseMove || operation == ScaleOperation::HoverAcross;
+  ConfinePointer();
   if (!mouse) MoveCursor(Corner());
   switch (operation) {
     case ScaleOperation::SelectNeighbour:
