@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 namespace bench {
 namespace {
 
@@ -211,6 +213,16 @@ void PlainProgram::Rename(int index, const std::wstring& caption) {
   SendMessageW(tabs_, TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
 }
 
+std::wstring PlainProgram::Caption(int index) const {
+  wchar_t text[256] = L"";
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = static_cast<int>(std::size(text));
+  SendMessageW(tabs_, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+  return item.pszText;
+}
+
 RECT PlainProgram::TabRect(int index) const {
   RECT rect{};
   SendMessageW(tabs_, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
@@ -232,6 +244,18 @@ void PlainProgram::ScrollByOne(bool forward) {
   if (!forward && first == 0) return;
   SendMessageW(tabs_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, forward ? first + 1 : first - 1),
                reinterpret_cast<LPARAM>(arrows));
+}
+
+bool PlainProgram::Scrolls() const {
+  const HWND arrows = UpDown();
+  return arrows && IsWindowVisible(arrows);
+}
+
+int PlainProgram::TabUnderPointer() const {
+  TCHITTESTINFO hit{};
+  GetCursorPos(&hit.pt);
+  ScreenToClient(tabs_, &hit.pt);
+  return static_cast<int>(SendMessageW(tabs_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
 }
 
 void PlainProgram::LayOut() {

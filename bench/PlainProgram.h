@@ -49,11 +49,16 @@ class PlainProgram {
   // Closes a tab that is not selected.
   void CloseTab(int index);
   void Rename(int index, const std::wstring& caption);
+  std::wstring Caption(int index) const;
   // A tab's place in the tab control's client area.
   RECT TabRect(int index) const;
   // The tab control's arrows: the first tab shown, and scrolling by one.
   int FirstVisible() const;
   void ScrollByOne(bool forward);
+  // Whether the arrows are shown: the tabs do not all fit.
+  bool Scrolls() const;
+  // The tab under the pointer, as the tab control's hit test finds it, or -1.
+  int TabUnderPointer() const;
 
  private:
   struct Tab {

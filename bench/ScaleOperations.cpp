@@ -2,6 +2,10 @@
 
 #include <oleacc.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "Operations.h"
 
 namespace bench {
@@ -60,18 +64,29 @@ void ConfinePointer() {
   ClipCursor(&screen);
 }
 
+void CloseLast(Side& side) {
+  const int last = side.PageCount() - 1;
+  if (side.ActivePage() == last) {
+    side.CloseActive();
+  } else {
+    side.CloseBackgroundPage(last);
+  }
+}
+
+// Text for the error output, which takes UTF-8.
+std::string Utf8(const std::wstring& text) {
+  std::string bytes(text.size() * 3, '\0');
+  bytes.resize(
+      static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                              static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
+
 }  // namespace
 
 // `pages` pages with `active` the active one.
 void Settle(Side& side, const ScaleCase& scale, int pages, int active) {
-  while (side.PageCount() > pages) {
-    const int last = side.PageCount() - 1;
-    if (side.ActivePage() == last) {
-      side.CloseActive();
-    } else {
-      side.CloseBackgroundPage(last);
-    }
-  }
+  while (side.PageCount() > pages) CloseLast(side);
   while (side.PageCount() < pages) side.AddPage(CaptionOf(scale.captions, ++madeSoFar));
   if (side.ActivePage() != active) side.SelectPage(active);
   side.Pump();
@@ -111,7 +126,9 @@ VARIANT Child(long id) {
 }
 
 // What a screen reader asks of each tab: its name, its state and its place.
-void ReadEveryTab(IAccessible& reader, int tabs) {
+// Returns the number of calls answered.
+int ReadEveryTab(IAccessible& reader, int tabs) {
+  int answered = 0;
   for (long id = 1; id <= tabs; ++id) {
     const VARIANT child = Child(id);
     BSTR name = nullptr;
@@ -125,7 +142,21 @@ void ReadEveryTab(IAccessible& reader, int tabs) {
     long width = 0;
     long height = 0;
     if (reader.accLocation(&left, &top, &width, &height, child) != S_OK) Abort("tab %ld has no place", id);
+    answered += 3;
   }
+  return answered;
+}
+
+// A colour that the row never paints, put where the row is to paint so that
+// the paint shows: what the screen then holds there, as the display rounds it.
+COLORREF Unpaint(HWND row, const RECT& area) {
+  const HDC dc = GetDC(row);
+  const HBRUSH brush = CreateSolidBrush(RGB(0xfe, 0x01, 0xfe));
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+  const COLORREF shown = GetPixel(dc, area.left, area.top);
+  ReleaseDC(row, dc);
+  return shown;
 }
 
 }  // namespace
@@ -171,22 +202,31 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
       RECT frame;
       GetWindowRect(side.MainWindow(), &frame);
       state.window = {frame.right - frame.left, frame.bottom - frame.top};
+      GetWindowRect(row, &frame);
+      state.rowWidth = frame.right - frame.left;
       break;
     }
     case ScaleOperation::MouseMove: {
       const POINT centre = Centre(side.TabRect(middle));
       state.screen[0] = OnScreen(side, centre);
       state.screen[1] = OnScreen(side, {centre.x + 2, centre.y});
+      state.tabAt[0] = state.tabAt[1] = middle;
       break;
     }
     case ScaleOperation::HoverAcross:
       state.screen[0] = OnScreen(side, Centre(side.TabRect(middle - 1)));
       state.screen[1] = OnScreen(side, Centre(side.TabRect(middle)));
+      state.tabAt[0] = middle - 1;
+      state.tabAt[1] = middle;
       break;
     case ScaleOperation::PaintRow:
       // The tabs' row only: the peer's tab control also holds the pages.
       GetClientRect(row, &state.row);
       state.row.bottom = side.TabRect(middle).bottom;
+      break;
+    case ScaleOperation::ScrollByOne:
+      state.firstVisible = side.FirstVisibleTab();
+      state.scrolls = side.RowScrolls();
       break;
     case ScaleOperation::ReadAll:
       if (!state.reader) state.reader = ReaderOf(row);
@@ -197,6 +237,8 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
   // it from one point to the other.
   if (mouse) MoveCursor(state.screen[state.runs % 2 == 0 ? 1 : 0]);
   side.Pump();
+  // The row is covered only once everything waiting has been painted.
+  if (operation == ScaleOperation::PaintRow) state.unpainted = Unpaint(row, state.row);
 }
 
 ScaleOutcome Run(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleState& state) {
@@ -230,32 +272,48 @@ ScaleOutcome Run(Side& side, ScaleOperation operation, const ScaleCase& scale, S
     case ScaleOperation::CloseActiveLast:
     case ScaleOperation::CloseActiveMiddle: side.CloseActive(); return {n - 1, active - 1};
     case ScaleOperation::CloseBackground: side.CloseBackgroundPage(active + 1); return {n - 1, active};
-    case ScaleOperation::Rename:
-      side.RenamePage(active, CaptionOf(scale.captions, active) + (odd ? L"" : L"+"));
-      return {n, active};
-    case ScaleOperation::Resize:
-      SetWindowPos(side.MainWindow(), nullptr, 0, 0, state.window.cx + (odd ? -40 : 40), state.window.cy,
+    case ScaleOperation::Rename: {
+      std::wstring caption = CaptionOf(scale.captions, active) + (odd ? L"" : L"+");
+      side.RenamePage(active, caption);
+      return {.pages = n, .active = active, .text = std::move(caption)};
+    }
+    case ScaleOperation::Resize: {
+      const int by = odd ? -40 : 40;
+      SetWindowPos(side.MainWindow(), nullptr, 0, 0, state.window.cx + by, state.window.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      return {n, active};
+      return {.pages = n,
+              .active = active,
+              .window = {state.window.cx + by, state.window.cy},
+              .rowWidth = state.rowWidth + by};
+    }
     case ScaleOperation::MouseMove:
     case ScaleOperation::HoverAcross: {
       // A real move of the pointer: the window under it is found, asked for
       // its cursor and told of the move, as the user's hand would do it.
       const POINT to = state.screen[odd ? 1 : 0];
       SetCursorPos(to.x, to.y);
-      return {n, active};
+      return {.pages = n, .active = active, .pointer = to, .tab = state.tabAt[odd ? 1 : 0]};
     }
     case ScaleOperation::PaintRow:
       InvalidateRect(side.TabRow(), &state.row, FALSE);
       UpdateWindow(side.TabRow());
       return {n, active};
-    case ScaleOperation::ScrollByOne: side.ScrollRowByOne(!odd); return {n, active};
-    case ScaleOperation::ReadAll: ReadEveryTab(*state.reader, n); return {n, active};
+    case ScaleOperation::ScrollByOne: {
+      // Forward and back by turns; a row whose tabs all fit does not move.
+      const bool forward = !odd;
+      side.ScrollRowByOne(forward);
+      const int by = !state.scrolls ? 0 : forward ? 1 : state.firstVisible > 0 ? -1 : 0;
+      return {.pages = n, .active = active, .firstVisible = state.firstVisible + by};
+    }
+    case ScaleOperation::ReadAll:
+      state.answered = ReadEveryTab(*state.reader, n);
+      return {.pages = n, .active = active, .answered = ReaderCalls(scale)};
   }
   return {};
 }
 
-void Check(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleOutcome expected) {
+void Check(Side& side, ScaleOperation operation, const ScaleCase& scale, const ScaleState& state,
+           const ScaleOutcome& expected) {
   const int pages = side.PageCount();
   const int active = side.ActivePage();
   if (pages != expected.pages || active != expected.active) {
@@ -266,6 +324,74 @@ void Check(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleOu
   const HWND page = side.PageWindow(active);
   if (!page || !IsWindowVisible(page)) {
     Abort("%s, %d pages: after \"%s\" the active page is not on show", side.Name(), scale.pages, Describe(operation));
+  }
+  // What the operation is there to change, as the side shows it now.
+  char wrong[256] = "";
+  switch (operation) {
+    case ScaleOperation::Rename: {
+      const std::wstring caption = side.TabCaption(active);
+      if (caption != expected.text) {
+        std::snprintf(wrong, sizeof wrong, "the tab's caption is \"%s\", not \"%s\"", Utf8(caption).c_str(),
+                      Utf8(expected.text).c_str());
+      }
+      break;
+    }
+    case ScaleOperation::Resize: {
+      RECT frame;
+      GetWindowRect(side.MainWindow(), &frame);
+      RECT row;
+      GetWindowRect(side.TabRow(), &row);
+      const SIZE window{frame.right - frame.left, frame.bottom - frame.top};
+      if (window.cx != expected.window.cx || window.cy != expected.window.cy ||
+          row.right - row.left != expected.rowWidth) {
+        std::snprintf(wrong, sizeof wrong, "the window is %ldx%ld with its row %ld wide, not %ldx%ld with %d",
+                      window.cx, window.cy, row.right - row.left, expected.window.cx, expected.window.cy,
+                      expected.rowWidth);
+      }
+      break;
+    }
+    case ScaleOperation::MouseMove:
+    case ScaleOperation::HoverAcross: {
+      POINT pointer{};
+      GetCursorPos(&pointer);
+      const int tab = side.TabUnderPointer();
+      if (pointer.x != expected.pointer.x || pointer.y != expected.pointer.y || tab != expected.tab) {
+        std::snprintf(wrong, sizeof wrong, "the pointer is at %ld,%ld over tab %d, not at %ld,%ld over tab %d",
+                      pointer.x, pointer.y, tab, expected.pointer.x, expected.pointer.y, expected.tab);
+      }
+      break;
+    }
+    case ScaleOperation::PaintRow: {
+      // The active tab, which the row shows, painted over what covered it.
+      const RECT tab = side.TabRect(active);
+      const HDC dc = GetDC(side.TabRow());
+      const int y = (tab.top + tab.bottom) / 2;
+      for (const int x : {tab.left + 2, (tab.left + tab.right) / 2, tab.right - 3}) {
+        if (GetPixel(dc, x, y) == state.unpainted) {
+          std::snprintf(wrong, sizeof wrong, "the active tab is not painted at %d,%d", x, y);
+        }
+      }
+      ReleaseDC(side.TabRow(), dc);
+      break;
+    }
+    case ScaleOperation::ScrollByOne: {
+      const int first = side.FirstVisibleTab();
+      if (first != expected.firstVisible) {
+        std::snprintf(wrong, sizeof wrong, "the first tab shown is %d, not %d", first, expected.firstVisible);
+      }
+      break;
+    }
+    case ScaleOperation::ReadAll:
+      if (state.answered != expected.answered) {
+        std::snprintf(wrong, sizeof wrong, "%d screen-reader calls were answered, not %d", state.answered,
+                      expected.answered);
+      }
+      break;
+    default: break;
+  }
+  if (wrong[0]) {
+    Abort("%s, %d pages of %s: after \"%s\" %s", side.Name(), scale.pages, Describe(scale.captions),
+          Describe(operation), wrong);
   }
 }
 
