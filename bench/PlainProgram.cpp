@@ -302,12 +302,22 @@ void PlainProgram::CloseAll() {
   }
 }
 
+void HandleMessage(MSG& msg) {
+  // The keys go to the dialog manager of their top-level window first, so
+  // that Tab moves between the controls of the main window and of the page
+  // on show, as in any window of controls. No other message needs it, and
+  // none pays for it.
+  if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+    const HWND window = GetAncestor(msg.hwnd, GA_ROOT);
+    if (window && IsDialogMessageW(window, &msg)) return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
 void PumpMessages() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) HandleMessage(msg);
 }
 
 }  // namespace bench

@@ -88,10 +88,13 @@ class PlainProgram {
   unsigned layout_ = 0;   // counts the tab control's changes of size
 };
 
-// Handles every waiting message as the plain peer's own loop does: translated
-// and dispatched, with no key handling of tabdock's kind in between. Both the
-// peer as a program of its own and the bench's side of it use this one loop,
-// so that what the bench counts is what the program does.
+// Handles a message as the plain peer's own loop does: a key through the
+// system's dialog manager, which moves the focus on Tab; then translated and
+// dispatched, with no key handling of tabdock's kind in between. Both the
+// peer as a program of its own and the bench's side of it handle their
+// messages this way, so that what the bench counts is what the program does.
+void HandleMessage(MSG& msg);
+// Handles every waiting message.
 void PumpMessages();
 
 }  // namespace bench

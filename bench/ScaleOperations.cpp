@@ -29,6 +29,8 @@ constexpr Names kNames[] = {{"add a page at the end", "add"},
                             {"hover across a tab border", "hover"},
                             {"paint the row", "paint"},
                             {"scroll by one tab", "scroll"},
+                            {"Tab between fields", "tab"},
+                            {"a character typed into a field", "type"},
                             {"screen reader, per call", "reader"}};
 
 constexpr Names kCaptionNames[] = {
@@ -73,6 +75,46 @@ void CloseLast(Side& side) {
   }
 }
 
+// Whether a page holds a window (window one's page, which the key presses
+// need) rather than being one of the empty pages that the benchmark adds.
+bool HoldsWindow(Side& side, int index) {
+  const HWND page = side.PageWindow(index);
+  return page && GetWindow(page, GW_CHILD);
+}
+
+bool KeyPress(ScaleOperation operation) {
+  return operation == ScaleOperation::TabKey || operation == ScaleOperation::TypeCharacter;
+}
+
+// The first window of a class among all those inside `root`.
+HWND Inside(HWND root, const wchar_t* windowClass) {
+  struct Search {
+    const wchar_t* windowClass;
+    HWND found;
+  } search{windowClass, nullptr};
+  EnumChildWindows(
+      root,
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(lParam);
+        wchar_t name[32] = L"";
+        GetClassNameW(window, name, 32);
+        if (lstrcmpiW(name, s.windowClass) != 0) return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A key pressed and let go on the keyboard, as the window with the focus
+// gets it: the side's own loop handles it, and translates the press into
+// the character it types, as every program's loop does.
+void PressKey(HWND focus, UINT key) {
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(focus, WM_KEYDOWN, key, scan | 1);
+  PostMessageW(focus, WM_KEYUP, key, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+}
+
 // Text for the error output, which takes UTF-8.
 std::string Utf8(const std::wstring& text) {
   std::string bytes(text.size() * 3, '\0');
@@ -80,6 +122,12 @@ std::string Utf8(const std::wstring& text) {
       static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
                                               static_cast<int>(bytes.size()), nullptr, nullptr)));
   return bytes;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 }  // namespace
@@ -188,7 +236,22 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
   const bool mouse = operation == ScaleOperation::MouseMove || operation == ScaleOperation::HoverAcross;
   ConfinePointer();
   if (!mouse) MoveCursor(Corner());
+  // Window one's page, which the key presses need, is the last of the n
+  // pages while they run; every other operation starts from empty pages.
+  const int last = side.PageCount() - 1;
+  const bool windowLast = last > 0 && HoldsWindow(side, last);
+  const bool keysReady = windowLast && last == n - 1;
+  if (windowLast && !(KeyPress(operation) && keysReady)) CloseLast(side);
   switch (operation) {
+    case ScaleOperation::TabKey:
+    case ScaleOperation::TypeCharacter:
+      if (!keysReady) {
+        Settle(side, scale, n - 1, middle);
+        side.Show(0);
+      } else if (active != last) {
+        side.SelectPage(last);
+      }
+      break;
     case ScaleOperation::SelectNeighbour:
       Settle(side, scale, n, active == middle || active == middle + 1 ? active : middle);
       break;
@@ -228,6 +291,18 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
       state.firstVisible = side.FirstVisibleTab();
       state.scrolls = side.RowScrolls();
       break;
+    case ScaleOperation::TabKey:
+    case ScaleOperation::TypeCharacter: {
+      const HWND page = side.PageWindow(side.ActivePage());
+      state.field = Inside(page, L"Edit");
+      state.button = Inside(page, L"Button");
+      if (!state.field || !state.button) Abort("%s: window one's page has no field and button", side.Name());
+      // Each press starts in the field, with the caret after its text.
+      if (GetFocus() != state.field) SetFocus(state.field);
+      state.text = TextOf(state.field);
+      SendMessageW(state.field, EM_SETSEL, state.text.size(), state.text.size());
+      break;
+    }
     case ScaleOperation::ReadAll:
       if (!state.reader) state.reader = ReaderOf(row);
       break;
@@ -305,6 +380,12 @@ ScaleOutcome Run(Side& side, ScaleOperation operation, const ScaleCase& scale, S
       const int by = !state.scrolls ? 0 : forward ? 1 : state.firstVisible > 0 ? -1 : 0;
       return {.pages = n, .active = active, .firstVisible = state.firstVisible + by};
     }
+    case ScaleOperation::TabKey:
+      PressKey(state.field, VK_TAB);
+      return {.pages = n, .active = active, .focus = state.button};
+    case ScaleOperation::TypeCharacter:
+      PressKey(state.field, 'A');
+      return {.pages = n, .active = active, .text = state.text + L"a"};
     case ScaleOperation::ReadAll:
       state.answered = ReadEveryTab(*state.reader, n);
       return {.pages = n, .active = active, .answered = ReaderCalls(scale)};
@@ -378,6 +459,24 @@ void Check(Side& side, ScaleOperation operation, const ScaleCase& scale, const S
       const int first = side.FirstVisibleTab();
       if (first != expected.firstVisible) {
         std::snprintf(wrong, sizeof wrong, "the first tab shown is %d, not %d", first, expected.firstVisible);
+      }
+      break;
+    }
+    case ScaleOperation::TabKey: {
+      const HWND focus = GetFocus();
+      if (focus != expected.focus) {
+        wchar_t name[32] = L"";
+        if (focus) GetClassNameW(focus, name, 32);
+        std::snprintf(wrong, sizeof wrong, "the focus is on %p (%ls), not on the button after the field",
+                      static_cast<void*>(focus), name);
+      }
+      break;
+    }
+    case ScaleOperation::TypeCharacter: {
+      const std::wstring text = TextOf(state.field);
+      if (text != expected.text) {
+        std::snprintf(wrong, sizeof wrong, "the field holds \"%s\", not \"%s\"", Utf8(text).c_str(),
+                      Utf8(expected.text).c_str());
       }
       break;
     }

@@ -27,6 +27,10 @@ enum class ScaleOperation {
   HoverAcross,
   PaintRow,
   ScrollByOne,
+  // A key pressed in the text field of window one's page, which is the last
+  // of the n pages and the active one: Tab, and a character.
+  TabKey,
+  TypeCharacter,
   ReadAll,
 };
 constexpr ScaleOperation kScaleOperations[] = {
@@ -34,7 +38,8 @@ constexpr ScaleOperation kScaleOperations[] = {
     ScaleOperation::SelectFar,       ScaleOperation::CloseActiveLast, ScaleOperation::CloseActiveMiddle,
     ScaleOperation::CloseBackground, ScaleOperation::Rename,          ScaleOperation::Resize,
     ScaleOperation::MouseMove,       ScaleOperation::HoverAcross,     ScaleOperation::PaintRow,
-    ScaleOperation::ScrollByOne,     ScaleOperation::ReadAll};
+    ScaleOperation::ScrollByOne,     ScaleOperation::TabKey,          ScaleOperation::TypeCharacter,
+    ScaleOperation::ReadAll};
 const char* Describe(ScaleOperation operation);
 // A short name, for markers.
 const char* KeyOf(ScaleOperation operation);
@@ -73,6 +78,9 @@ struct ScaleState {
   bool scrolls = false;                 // whether the row can scroll
   std::shared_ptr<IAccessible> reader;  // the row's screen-reader object
   int answered = 0;                     // the screen-reader calls the last run had answered
+  HWND field = nullptr;                 // the active page's text field
+  HWND button = nullptr;                // and the button after it
+  std::wstring text;                    // the field's text before typing
 };
 
 // Sets the side to `pages` pages of these captions, `active` the active one,
@@ -89,13 +97,14 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
 struct ScaleOutcome {
   int pages;
   int active;
-  std::wstring text{};    // the renamed tab's caption
+  std::wstring text{};    // the renamed tab's caption; the field's text after typing
   SIZE window{};          // the main window's size after resizing
   int rowWidth = 0;       // and the row's, laid out again to fit
   POINT pointer{};        // where the pointer is after moving
   int tab = -1;           // and the tab it is over
   int firstVisible = -1;  // the first tab shown after scrolling
   int answered = 0;       // the screen-reader calls answered
+  HWND focus = nullptr;   // the control with the focus after Tab
 };
 ScaleOutcome Run(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleState& state);
 // Stops the benchmark when the side does not show what the run must have
