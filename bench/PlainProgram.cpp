@@ -246,9 +246,12 @@ void PlainProgram::ScrollByOne(bool forward) {
                reinterpret_cast<LPARAM>(arrows));
 }
 
-bool PlainProgram::Scrolls() const {
+int PlainProgram::LastFirstVisible() const {
   const HWND arrows = UpDown();
-  return arrows && IsWindowVisible(arrows);
+  if (!arrows || !IsWindowVisible(arrows)) return 0;
+  int last = 0;
+  SendMessageW(arrows, UDM_GETRANGE32, 0, reinterpret_cast<LPARAM>(&last));
+  return last;
 }
 
 int PlainProgram::TabUnderPointer() const {

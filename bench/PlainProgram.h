@@ -55,8 +55,9 @@ class PlainProgram {
   // The tab control's arrows: the first tab shown, and scrolling by one.
   int FirstVisible() const;
   void ScrollByOne(bool forward);
-  // Whether the arrows are shown: the tabs do not all fit.
-  bool Scrolls() const;
+  // The first tab shown with the tabs scrolled as far as the arrows go; 0
+  // without arrows.
+  int LastFirstVisible() const;
   // The tab under the pointer, as the tab control's hit test finds it, or -1.
   int TabUnderPointer() const;
 

@@ -29,7 +29,7 @@ class PlainSide : public Side {
   RECT TabRect(int index) override { return program_.TabRect(index); }
   void ScrollRowByOne(bool forward) override { program_.ScrollByOne(forward); }
   int FirstVisibleTab() override { return program_.FirstVisible(); }
-  bool RowScrolls() override { return program_.Scrolls(); }
+  int LastFirstVisibleTab() override { return program_.LastFirstVisible(); }
   int TabUnderPointer() override { return program_.TabUnderPointer(); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -289,7 +290,7 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
       break;
     case ScaleOperation::ScrollByOne:
       state.firstVisible = side.FirstVisibleTab();
-      state.scrolls = side.RowScrolls();
+      state.lastFirstVisible = side.LastFirstVisibleTab();
       break;
     case ScaleOperation::TabKey:
     case ScaleOperation::TypeCharacter: {
@@ -374,11 +375,12 @@ ScaleOutcome Run(Side& side, ScaleOperation operation, const ScaleCase& scale, S
       UpdateWindow(side.TabRow());
       return {n, active};
     case ScaleOperation::ScrollByOne: {
-      // Forward and back by turns; a row whose tabs all fit does not move.
+      // Forward and back by turns, as far as the row goes: one whose tabs
+      // all fit does not move.
       const bool forward = !odd;
       side.ScrollRowByOne(forward);
-      const int by = !state.scrolls ? 0 : forward ? 1 : state.firstVisible > 0 ? -1 : 0;
-      return {.pages = n, .active = active, .firstVisible = state.firstVisible + by};
+      const int first = std::clamp(state.firstVisible + (forward ? 1 : -1), 0, state.lastFirstVisible);
+      return {.pages = n, .active = active, .firstVisible = first};
     }
     case ScaleOperation::TabKey:
       PressKey(state.field, VK_TAB);

@@ -75,7 +75,7 @@ struct ScaleState {
   RECT row{};                           // the row of tabs, in its window
   COLORREF unpainted = 0;               // what the row shows where nothing painted it
   int firstVisible = 0;                 // the first tab shown before scrolling
-  bool scrolls = false;                 // whether the row can scroll
+  int lastFirstVisible = 0;             // and the last tab that can come first
   std::shared_ptr<IAccessible> reader;  // the row's screen-reader object
   int answered = 0;                     // the screen-reader calls the last run had answered
   HWND field = nullptr;                 // the active page's text field

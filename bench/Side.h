@@ -46,8 +46,9 @@ class Side {
   // Scrolls the row by one tab, forward or back.
   virtual void ScrollRowByOne(bool forward) = 0;
   virtual int FirstVisibleTab() = 0;
-  // Whether the row shows its arrows: it holds more tabs than fit in it.
-  virtual bool RowScrolls() = 0;
+  // The first tab shown with the row scrolled as far as it goes: 0 when
+  // every tab fits.
+  virtual int LastFirstVisibleTab() = 0;
   // The tab that the row takes the pointer to be over, or -1.
   virtual int TabUnderPointer() = 0;
 };

@@ -61,7 +61,7 @@ class TabdockSide : public Side {
     Pages().Strip().ScrollTo(Pages().Strip().FirstVisible() + (forward ? 1 : -1));
   }
   int FirstVisibleTab() override { return Pages().Strip().FirstVisible(); }
-  bool RowScrolls() override { return Pages().Strip().Layout().scrolls; }
+  int LastFirstVisibleTab() override { return Pages().Strip().Layout().maxFirst; }
   // The tab the row shows as hovered; the active tab's close button is on it.
   int TabUnderPointer() override {
     const tabs::PartRef hover = Pages().Strip().HoverItem();
