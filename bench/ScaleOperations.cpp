@@ -242,7 +242,14 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
   const int last = side.PageCount() - 1;
   const bool windowLast = last > 0 && HoldsWindow(side, last);
   const bool keysReady = windowLast && last == n - 1;
-  if (windowLast && !(KeyPress(operation) && keysReady)) CloseLast(side);
+  if (windowLast && !(KeyPress(operation) && keysReady)) {
+    CloseLast(side);
+    // Closing the page leaves the focus on the row of tabs, where the other
+    // operations never found it (a page change then also gives the row the
+    // focus it has, one round trip more): it goes back to the main window's
+    // first control, where the program's start put it.
+    SetFocus(GetNextDlgTabItem(side.MainWindow(), nullptr, FALSE));
+  }
   switch (operation) {
     case ScaleOperation::TabKey:
     case ScaleOperation::TypeCharacter:
