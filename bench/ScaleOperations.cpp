@@ -308,7 +308,8 @@ void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, Scale
       // Each press starts in the field, with the caret after its text.
       if (GetFocus() != state.field) SetFocus(state.field);
       state.text = TextOf(state.field);
-      SendMessageW(state.field, EM_SETSEL, state.text.size(), state.text.size());
+      const auto end = static_cast<LPARAM>(state.text.size());
+      SendMessageW(state.field, EM_SETSEL, static_cast<WPARAM>(end), end);
       break;
     }
     case ScaleOperation::ReadAll:
