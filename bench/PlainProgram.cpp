@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 namespace bench {
 namespace {
 
@@ -211,6 +213,16 @@ void PlainProgram::Rename(int index, const std::wstring& caption) {
   SendMessageW(tabs_, TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
 }
 
+std::wstring PlainProgram::Caption(int index) const {
+  wchar_t text[256] = L"";
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = static_cast<int>(std::size(text));
+  SendMessageW(tabs_, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+  return item.pszText;
+}
+
 RECT PlainProgram::TabRect(int index) const {
   RECT rect{};
   SendMessageW(tabs_, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
@@ -232,6 +244,21 @@ void PlainProgram::ScrollByOne(bool forward) {
   if (!forward && first == 0) return;
   SendMessageW(tabs_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, forward ? first + 1 : first - 1),
                reinterpret_cast<LPARAM>(arrows));
+}
+
+int PlainProgram::LastFirstVisible() const {
+  const HWND arrows = UpDown();
+  if (!arrows || !IsWindowVisible(arrows)) return 0;
+  int last = 0;
+  SendMessageW(arrows, UDM_GETRANGE32, 0, reinterpret_cast<LPARAM>(&last));
+  return last;
+}
+
+int PlainProgram::TabUnderPointer() const {
+  TCHITTESTINFO hit{};
+  GetCursorPos(&hit.pt);
+  ScreenToClient(tabs_, &hit.pt);
+  return static_cast<int>(SendMessageW(tabs_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
 }
 
 void PlainProgram::LayOut() {
@@ -278,12 +305,22 @@ void PlainProgram::CloseAll() {
   }
 }
 
+void HandleMessage(MSG& msg) {
+  // The keys go to the dialog manager of their top-level window first, so
+  // that Tab moves between the controls of the main window and of the page
+  // on show, as in any window of controls. No other message needs it, and
+  // none pays for it.
+  if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+    const HWND window = GetAncestor(msg.hwnd, GA_ROOT);
+    if (window && IsDialogMessageW(window, &msg)) return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
 void PumpMessages() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) HandleMessage(msg);
 }
 
 }  // namespace bench

@@ -49,11 +49,17 @@ class PlainProgram {
   // Closes a tab that is not selected.
   void CloseTab(int index);
   void Rename(int index, const std::wstring& caption);
+  std::wstring Caption(int index) const;
   // A tab's place in the tab control's client area.
   RECT TabRect(int index) const;
   // The tab control's arrows: the first tab shown, and scrolling by one.
   int FirstVisible() const;
   void ScrollByOne(bool forward);
+  // The first tab shown with the tabs scrolled as far as the arrows go; 0
+  // without arrows.
+  int LastFirstVisible() const;
+  // The tab under the pointer, as the tab control's hit test finds it, or -1.
+  int TabUnderPointer() const;
 
  private:
   struct Tab {
@@ -83,10 +89,13 @@ class PlainProgram {
   unsigned layout_ = 0;   // counts the tab control's changes of size
 };
 
-// Handles every waiting message as the plain peer's own loop does: translated
-// and dispatched, with no key handling of tabdock's kind in between. Both the
-// peer as a program of its own and the bench's side of it use this one loop,
-// so that what the bench counts is what the program does.
+// Handles a message as the plain peer's own loop does: a key through the
+// system's dialog manager, which moves the focus on Tab; then translated and
+// dispatched, with no key handling of tabdock's kind in between. Both the
+// peer as a program of its own and the bench's side of it handle their
+// messages this way, so that what the bench counts is what the program does.
+void HandleMessage(MSG& msg);
+// Handles every waiting message.
 void PumpMessages();
 
 }  // namespace bench

@@ -24,10 +24,13 @@ class PlainSide : public Side {
   void SelectPage(int index) override { program_.Select(index); }
   void CloseBackgroundPage(int index) override { program_.CloseTab(index); }
   void RenamePage(int index, const std::wstring& caption) override { program_.Rename(index, caption); }
+  std::wstring TabCaption(int index) override { return program_.Caption(index); }
   HWND TabRow() override { return program_.TabControl(); }
   RECT TabRect(int index) override { return program_.TabRect(index); }
   void ScrollRowByOne(bool forward) override { program_.ScrollByOne(forward); }
   int FirstVisibleTab() override { return program_.FirstVisible(); }
+  int LastFirstVisibleTab() override { return program_.LastFirstVisible(); }
+  int TabUnderPointer() override { return program_.TabUnderPointer(); }
 
  private:
   PlainProgram program_;

@@ -29,7 +29,7 @@ void CountRuns(Side& side, ScaleOperation operation, const ScaleCase& scale, Sca
     const ScaleOutcome expected = Run(side, operation, scale, state);
     side.Pump();
     stop();
-    Check(side, operation, scale, expected);
+    Check(side, operation, scale, state, expected);
   }
 }
 

@@ -27,6 +27,10 @@ enum class ScaleOperation {
   HoverAcross,
   PaintRow,
   ScrollByOne,
+  // A key pressed in the text field of window one's page, which is the last
+  // of the n pages and the active one: Tab, and a character.
+  TabKey,
+  TypeCharacter,
   ReadAll,
 };
 constexpr ScaleOperation kScaleOperations[] = {
@@ -34,7 +38,8 @@ constexpr ScaleOperation kScaleOperations[] = {
     ScaleOperation::SelectFar,       ScaleOperation::CloseActiveLast, ScaleOperation::CloseActiveMiddle,
     ScaleOperation::CloseBackground, ScaleOperation::Rename,          ScaleOperation::Resize,
     ScaleOperation::MouseMove,       ScaleOperation::HoverAcross,     ScaleOperation::PaintRow,
-    ScaleOperation::ScrollByOne,     ScaleOperation::ReadAll};
+    ScaleOperation::ScrollByOne,     ScaleOperation::TabKey,          ScaleOperation::TypeCharacter,
+    ScaleOperation::ReadAll};
 const char* Describe(ScaleOperation operation);
 // A short name, for markers.
 const char* KeyOf(ScaleOperation operation);
@@ -59,13 +64,23 @@ struct ScaleCase {
 };
 
 // What an operation keeps between runs: the captions' count, which way the
-// last run went, and the points it moves the mouse between.
+// last run went, the points it moves the mouse between, and what the side
+// showed before the run where the run is to change it.
 struct ScaleState {
   int runs = 0;
   POINT screen[2]{};                    // where the mouse goes, on the screen
+  int tabAt[2]{};                       // and the tab at each point
   SIZE window{};                        // the main window's size before resizing
+  int rowWidth = 0;                     // and the row's
   RECT row{};                           // the row of tabs, in its window
+  COLORREF unpainted = 0;               // what the row shows where nothing painted it
+  int firstVisible = 0;                 // the first tab shown before scrolling
+  int lastFirstVisible = 0;             // and the last tab that can come first
   std::shared_ptr<IAccessible> reader;  // the row's screen-reader object
+  int answered = 0;                     // the screen-reader calls the last run had answered
+  HWND field = nullptr;                 // the active page's text field
+  HWND button = nullptr;                // and the button after it
+  std::wstring text;                    // the field's text before typing
 };
 
 // Sets the side to `pages` pages of these captions, `active` the active one,
@@ -76,14 +91,26 @@ void Settle(Side& side, const ScaleCase& scale, int pages, int active);
 void Prepare(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleState& state);
 
 // Runs the operation once (without handling the messages it leaves) and
-// says what it must have done: the number of pages and the active page.
+// says what it must have done: the number of pages and the active page, and
+// what else the operation is there to change, as the side must show it
+// afterwards.
 struct ScaleOutcome {
   int pages;
   int active;
+  std::wstring text{};    // the renamed tab's caption; the field's text after typing
+  SIZE window{};          // the main window's size after resizing
+  int rowWidth = 0;       // and the row's, laid out again to fit
+  POINT pointer{};        // where the pointer is after moving
+  int tab = -1;           // and the tab it is over
+  int firstVisible = -1;  // the first tab shown after scrolling
+  int answered = 0;       // the screen-reader calls answered
+  HWND focus = nullptr;   // the control with the focus after Tab
 };
 ScaleOutcome Run(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleState& state);
-// Stops the benchmark when the side does not show what the run must have done.
-void Check(Side& side, ScaleOperation operation, const ScaleCase& scale, ScaleOutcome expected);
+// Stops the benchmark when the side does not show what the run must have
+// done, read from the side after the run.
+void Check(Side& side, ScaleOperation operation, const ScaleCase& scale, const ScaleState& state,
+           const ScaleOutcome& expected);
 
 // How many screen-reader calls one reading of the row makes.
 int ReaderCalls(const ScaleCase& scale);

@@ -20,7 +20,7 @@ double TimeBlock(Side& side, ScaleOperation operation, const ScaleCase& scale, S
     const ScaleOutcome expected = Run(side, operation, scale, state);
     side.Pump();
     samples.push_back(Now() - start);
-    Check(side, operation, scale, expected);
+    Check(side, operation, scale, state, expected);
   }
   return Median(samples);
 }

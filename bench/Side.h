@@ -37,6 +37,8 @@ class Side {
   // Closes a page that is not the active one; the active page stays.
   virtual void CloseBackgroundPage(int index) = 0;
   virtual void RenamePage(int index, const std::wstring& caption) = 0;
+  // The caption a tab shows.
+  virtual std::wstring TabCaption(int index) = 0;
   // The window that shows the row of tabs, and where a tab is in it (client
   // coordinates).
   virtual HWND TabRow() = 0;
@@ -44,6 +46,11 @@ class Side {
   // Scrolls the row by one tab, forward or back.
   virtual void ScrollRowByOne(bool forward) = 0;
   virtual int FirstVisibleTab() = 0;
+  // The first tab shown with the row scrolled as far as it goes: 0 when
+  // every tab fits.
+  virtual int LastFirstVisibleTab() = 0;
+  // The tab that the row takes the pointer to be over, or -1.
+  virtual int TabUnderPointer() = 0;
 };
 
 // tabdock through its real start-up, with its main window shown.

@@ -54,12 +54,19 @@ class TabdockSide : public Side {
   void SelectPage(int index) override { Pages().SetActivePageIndex(index); }
   void CloseBackgroundPage(int index) override { Pages().ClosePage(*Pages().Pages(index)); }
   void RenamePage(int index, const std::wstring& caption) override { Pages().Pages(index)->SetCaption(caption); }
+  std::wstring TabCaption(int index) override { return Pages().Pages(index)->Caption(); }
   HWND TabRow() override { return std::as_const(Pages().Strip()).Handle(); }
   RECT TabRect(int index) override { return Pages().Strip().Layout().Tab(index).rect; }
   void ScrollRowByOne(bool forward) override {
     Pages().Strip().ScrollTo(Pages().Strip().FirstVisible() + (forward ? 1 : -1));
   }
   int FirstVisibleTab() override { return Pages().Strip().FirstVisible(); }
+  int LastFirstVisibleTab() override { return Pages().Strip().Layout().maxFirst; }
+  // The tab the row shows as hovered; the active tab's close button is on it.
+  int TabUnderPointer() override {
+    const tabs::PartRef hover = Pages().Strip().HoverItem();
+    return hover.part == tabs::RowPart::Tab || hover.part == tabs::RowPart::ActiveClose ? hover.tab : -1;
+  }
 
  private:
   static TRzPageControl& Pages() { return *Form_main->RzPageControl1; }
