@@ -200,8 +200,7 @@ void TApplication::ProcessMessage(MSG& msg) {
 bool TApplication::HandleKey(const MSG& msg) {
   TWinControl* target = ControlFor(msg.hwnd);
   if (!target || !IsWindowEnabled(GetAncestor(msg.hwnd, GA_ROOT))) return false;
-  const KeyPress key{static_cast<UINT>(msg.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
-                     msg.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
+  const KeyPress key = KeyPressOf(static_cast<UINT>(msg.wParam), msg.message == WM_SYSKEYDOWN);
   std::vector<TWinControl*> asked;
   for (TWinControl* c = target; c; c = c->Parent()) {
     if (c->DialogKey(key)) return true;

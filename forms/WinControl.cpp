@@ -357,6 +357,13 @@ void TWinControl::Loaded() {
 
 bool TWinControl::DialogKey(const KeyPress&) { return false; }
 
+KeyPress KeyPressOf(UINT key, bool system) noexcept {
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  const auto held = [&state](int virtualKey) { return (state[virtualKey] & 0x80) != 0; };
+  return {key, held(VK_CONTROL), held(VK_SHIFT), system || held(VK_MENU)};
+}
+
 void TWinControl::SystemSettingsChanged() {
   // A brush for a colour of the system's is the system's own and follows it;
   // the one made here for any other colour is made again when next needed.

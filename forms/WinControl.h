@@ -47,6 +47,10 @@ struct KeyPress {
   bool shift;
   bool alt;
 };
+// A key with the modifiers held as the message that brings it was sent
+// (`system`: a WM_SYSKEYDOWN, which Alt makes). The modifiers are read in
+// one call: under Wine each call is a round trip to the window manager.
+KeyPress KeyPressOf(UINT key, bool system = false) noexcept;
 
 // What a control asks for when its window is created.
 struct WindowParams {

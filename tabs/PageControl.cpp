@@ -223,7 +223,7 @@ void TRzPageControl::Activate(TRzTabSheet* next, PageFocus focusGoes) {
     // has it on the way.
     if (strip_->CanFocus() && GetFocus() != strip_->Handle()) strip_->SetFocus();
   } else {
-    MoveFocusInto(next, focusWasInside);
+    MoveFocusInto(next, focus, focusWasInside);
   }
   Fire(OnChange, this);
 }
@@ -231,7 +231,7 @@ void TRzPageControl::Activate(TRzTabSheet* next, PageFocus focusGoes) {
 // The focus follows the active page into its window, to the control that had
 // it last. A page with nothing to focus leaves the focus where it was, unless
 // it was inside the page control (now hidden): then the tabs take it.
-void TRzPageControl::MoveFocusInto(TRzTabSheet* page, bool focusWasInside) {
+void TRzPageControl::MoveFocusInto(TRzTabSheet* page, HWND focus, bool focusWasInside) {
   if (!HandleAllocated() || GetActiveWindow() != GetAncestor(Handle(), GA_ROOT)) return;
   if (page) {
     const HWND last = page->RememberedFocus();
@@ -252,7 +252,11 @@ void TRzPageControl::MoveFocusInto(TRzTabSheet* page, bool focusWasInside) {
       return;
     }
   }
-  if (focusWasInside && strip_->CanFocus()) strip_->SetFocus();
+  // (Setting the focus where it is costs a round trip under Wine: the row
+  // that has it keeps it.)
+  if (focusWasInside && strip_->CanFocus() && !(strip_->HandleAllocated() && focus == strip_->Handle())) {
+    strip_->SetFocus();
+  }
 }
 
 bool TRzPageControl::CloseActivePage() { return active_ && ClosePage(*active_); }

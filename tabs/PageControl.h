@@ -159,7 +159,8 @@ class TRzPageControl : public forms::TWinControl {
   bool AskClose(TRzTabSheet& page);
   void Activate(TRzTabSheet* next, PageFocus focus);
   void WmPaint();
-  void MoveFocusInto(TRzTabSheet* page, bool focusWasInside);
+  // `focus`: the window that had the focus before the page came forward.
+  void MoveFocusInto(TRzTabSheet* page, HWND focus, bool focusWasInside);
 
   std::vector<TRzTabSheet*> pages_;
   // Each page's place in pages_, so that finding it, as every question about

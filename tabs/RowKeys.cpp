@@ -116,6 +116,13 @@ std::wstring KeyName(UINT key) {
 
 }  // namespace
 
+bool IsRowKey(UINT key, KeyScope scope, bool released) noexcept {
+  for (const RowKey& k : kRowKeys) {
+    if (k.scope == scope && k.onRelease == released && key >= k.first && key <= k.last) return true;
+  }
+  return false;
+}
+
 bool PressRowKey(TTabStrip& row, const KeyPress& key, KeyScope scope, bool released) {
   const RowKey* binding = FindKey(key, scope, released);
   if (!binding) return false;

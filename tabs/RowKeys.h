@@ -21,6 +21,9 @@ enum class KeyScope {
 // comes up: the Menu key acts then, as the system's controls do.
 bool PressRowKey(TTabStrip& row, const forms::KeyPress& key, KeyScope scope, bool released = false);
 
+// Whether a key, whatever the modifiers held, may be one of the row's.
+bool IsRowKey(UINT key, KeyScope scope, bool released) noexcept;
+
 // The key that does a command, as users read it ("Ctrl+F4"); empty for a
 // command that has none.
 std::wstring CommandKeys(RowCommand command);

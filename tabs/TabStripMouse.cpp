@@ -199,8 +199,10 @@ void TTabStrip::ReleaseCaptureUnlessHeld() {
 // The row's own keys (RowKeys): the arrows, Home and End, and the active
 // tab's menu from Shift+F10 (a system key) or the Menu key, as it comes up.
 bool TTabStrip::WmKey(UINT key, bool released) {
-  const KeyPress press{key, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0};
-  return PressRowKey(*this, press, KeyScope::Row, released);
+  // Most keys that reach the row are none of its own (and every key comes
+  // up): the modifiers are read only for a key that may be.
+  if (!IsRowKey(key, KeyScope::Row, released)) return false;
+  return PressRowKey(*this, KeyPressOf(key), KeyScope::Row, released);
 }
 
 // The tips of the close buttons say which page they close; a cut caption's
