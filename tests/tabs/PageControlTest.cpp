@@ -14,6 +14,7 @@
 
 #include "HostForm.h"
 #include "forms/Application.h"
+#include "forms/Button.h"
 #include "forms/Handles.h"
 #include "forms/LayoutDocument.h"
 #include "forms/LayoutLoader.h"
@@ -240,6 +241,33 @@ TEST_F(PageControl, OpeningAndClosingPagesLeavesNoGdiObjectOrWindowBehind) {
   EXPECT_EQ(GdiCounter::Live(), gdiBefore) << "GDI objects of the library's wrappers";
   EXPECT_EQ(GdiObjectsInUse(), systemGdiBefore) << "GDI objects of the process, however made";
   EXPECT_EQ(CountThreadWindows(), windowsBefore) << "windows left behind by 300 open/close cycles";
+}
+
+// A button that counts the keys offered to it before the focused control sees them.
+class TKeyWitness : public TButton {
+ public:
+  using TButton::TButton;
+  int offered = 0;
+  bool DialogKey(const KeyPress& key) override {
+    ++offered;
+    return TButton::DialogKey(key);
+  }
+};
+
+// A key goes to the focused control, its parents and what is shown in its
+// window: a control on a page in the background is passed over, however
+// many pages there are, and so is every other control on such a page.
+TEST_F(PageControl, AKeyIsOfferedToNoControlOnAHiddenPage) {
+  TKeyWitness& hidden = Make<TKeyWitness>(*form->Page2);
+  hidden.SetParent(form->Page2);
+  TKeyWitness& shown = Make<TKeyWitness>(*form);
+  shown.SetParent(form.get());
+  form->Pages->SetActivePageIndex(1);
+  form->Edit1->SetFocus();
+  Pump();
+  for (const UINT key : {UINT{'A'}, UINT{VK_TAB}, UINT{VK_RETURN}}) PressKey(key);
+  EXPECT_EQ(hidden.offered, 0) << "a control on a hidden page";
+  EXPECT_GT(shown.offered, 0) << "a control on show is offered the keys its window does not take";
 }
 
 }  // namespace
