@@ -12,7 +12,7 @@ using namespace forms;
 namespace {
 
 constexpr unsigned kActive = kChangesActivePage;
-constexpr unsigned kCloses = kClosesPages | kChangesActivePage | kChangesFocus;
+constexpr unsigned kCloses = kClosesPages | kChangesActivePage | kChangesFocus | kScrollsRow;
 
 // The table, in the order of RowCommand.
 constexpr RowCommandInfo kCommands[] = {
@@ -26,7 +26,8 @@ constexpr RowCommandInfo kCommands[] = {
     {"ScrollRight", false, true, TabText::ScrollRight, ClientTiming::Now, kScrollsRow},
     {"ScrollToTab", true, false, TabText::Pages, ClientTiming::Now, kScrollsRow},
     {"ShowTab", true, false, TabText::Pages, ClientTiming::Now, kScrollsRow},
-    {"ShowPageList", false, true, TabText::AllPages, ClientTiming::NextTurn, kRunsMenu | kActive | kChangesFocus},
+    {"ShowPageList", false, true, TabText::AllPages, ClientTiming::NextTurn,
+     kRunsMenu | kActive | kChangesFocus | kScrollsRow},
     {"ShowTabMenu", true, false, TabText::Pages, ClientTiming::NextTurn, kRunsMenu | kCloses},
 };
 static_assert(std::size(kCommands) == kRowCommandCount, "a row for each command");

@@ -128,6 +128,10 @@ TEST_P(RowCommandEffects, FromEachState) {
   Refuse(c.refused);
   if (c.behindDialog) EnableWindow(form->Handle(), FALSE);
   TRzTabSheet* target = c.target >= 0 ? form->Pages->Pages(c.target) : nullptr;
+  const std::vector<std::wstring> pagesBefore = Captions();
+  const std::wstring activeBefore = ActiveCaption();
+  const Focus focusBefore = FocusNow();
+  const int firstBefore = Strip().FirstVisible();
   EXPECT_EQ(RunCommand(Strip(), c.command, target), c.runs);
   Pump();
   if (c.behindDialog) EnableWindow(form->Handle(), TRUE);
@@ -135,11 +139,29 @@ TEST_P(RowCommandEffects, FromEachState) {
   EXPECT_EQ(ActiveCaption(), c.activeAfter ? c.activeAfter : L"(none)");
   EXPECT_EQ(std::string(Describe(FocusNow())), Describe(c.focusAfter));
   EXPECT_EQ(broughtForward, c.broughtForward) << "pages brought forward on the way";
+  // A command changes nothing it does not declare it changes.
+  const unsigned changes = InfoOf(c.command).changes;
+  const bool pagesStay = !(changes & kClosesPages);
+  const bool activeStays = !(changes & kChangesActivePage);
+  const bool focusStays = !(changes & kChangesFocus);
+  const bool rowStays = !(changes & kScrollsRow);
+  EXPECT_TRUE(!pagesStay || Captions() == pagesBefore) << "it declares it closes no page";
+  EXPECT_TRUE(!activeStays || ActiveCaption() == activeBefore) << "it declares no page comes";
+  EXPECT_TRUE(!focusStays || FocusNow() == focusBefore) << "it declares the focus stays";
+  EXPECT_TRUE(!rowStays || Strip().FirstVisible() == firstBefore) << "it declares the row stays";
 }
 
 const std::set<std::wstring> kNone;
 const std::set<std::wstring> kFirst{L"Zero"};
 const auto kThree = Pages({L"Zero", L"One", L"Two"});
+
+// Twenty-four pages, enough for the row to scroll.
+std::vector<std::wstring> ManyPages() {
+  std::vector<std::wstring> captions = kThree;
+  for (int i = 3; i < 24; ++i) captions.push_back(L"Page number " + std::to_wstring(i));
+  return captions;
+}
+const auto kMany = ManyPages();
 
 const EffectCase kEffects[] = {
     // Bringing a page forward: the focus follows it into the page, or stays
@@ -210,6 +232,13 @@ const EffectCase kEffects[] = {
      kThree, L"Two", Focus::Row, 0},
     {"the others, not behind a modal dialog", RowCommand::CloseOtherPages, 6, 2, 2, kNone, Focus::Form, true, false,
      Pages({L"Zero", L"One", L"Two", L"Page number 3", L"Page number 4", L"Page number 5"}), L"Two", Focus::Form, 0},
+    // Scrolling: the row moves, and nothing else.
+    {"scrolled a tab", RowCommand::ScrollRight, 24, 1, -1, kNone, Focus::Field, false, true, kMany, L"One",
+     Focus::Field, 0},
+    {"scrolled to a tab", RowCommand::ScrollToTab, 24, 0, 20, kNone, Focus::Row, false, true, kMany, L"Zero",
+     Focus::Row, 0},
+    {"nothing to scroll to on the left", RowCommand::ScrollLeft, 24, 0, -1, kNone, Focus::Row, false, false, kMany,
+     L"Zero", Focus::Row, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RowCommandEffects, testing::ValuesIn(kEffects));
