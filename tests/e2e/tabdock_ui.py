@@ -19,8 +19,10 @@ STATE_SELECTED = 0x2
 STATE_OFFSCREEN = 0x10000
 ROLE_PAGETAB = 37
 # What the tab row says in English, the language the end-to-end tests run
-# in: the name screen readers hear for the close button, which names the
-# page it closes, and the close buttons' tip.
+# in: its own name, an arrow's, the name screen readers hear for the close
+# button, which names the page it closes, and the close buttons' tip.
+ROW_NAME = "Pages"
+SCROLL_RIGHT = "Scroll tabs right"
 
 
 def close_button(page: str) -> str:

@@ -12,9 +12,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from tabdock_ui import (CLOSE_GLYPH_ROOM, WS_CAPTION, WS_CHILD, Tabdock, active_tab, close_button,  # noqa: E402
-                        close_tip, count_red, docked_windows, ink_width, rgb_pixels, row_unavailable, strip_button,
-                        strip_of, tab_names, tabdock_bits, tabdock_exe, tabs)
+from tabdock_ui import (CLOSE_GLYPH_ROOM, ROW_NAME, SCROLL_RIGHT, WS_CAPTION, WS_CHILD, Tabdock,  # noqa: E402
+                        active_tab, close_button, close_tip, count_red, docked_windows, ink_width, rgb_pixels,
+                        row_unavailable, strip_button, strip_of, tab_names, tabdock_bits, tabdock_exe, tabs)
 from winapp.inspector import Inspector, center, descendants, find_child, find_top  # noqa: E402
 from winapp.runner import requires  # noqa: E402
 from winapp.wine import artifacts_dir, dpi, inspector_exe, wait_until  # noqa: E402
@@ -294,7 +294,7 @@ class Automation(RunningTabdock):
 
     def test_a_client_reads_the_row_and_hears_it_change(self):
         row = self.row()
-        self.assertEqual((row["control_type"], row["name"], row["class"]), (TAB, "Pages", "tabs.TabStrip"))
+        self.assertEqual((row["control_type"], row["name"], row["class"]), (TAB, ROW_NAME, "tabs.TabStrip"))
         self.assertEqual(self.items(row), [(TAB_ITEM, "导航"), (BUTTON, close_button("导航"))])
         self.insp.uia_watch(strip_of(self.main())["hwnd"])
 
@@ -429,7 +429,7 @@ class TabRow(RunningTabdock):
         wait_until(lambda: len(self.shown_tabs()) < 3, what="the row scrolling in the narrow window")
         self.x.key("ctrl+1")
         wait_until(lambda: self.shown_tabs()[0] == "导航", what="the row back at its start")
-        self.x.move(*self.middle_of(strip_button(self.insp, self.main(), "Scroll tabs right")))
+        self.x.move(*self.middle_of(strip_button(self.insp, self.main(), SCROLL_RIGHT)))
         self.x.mouse_down()
         try:
             wait_until(lambda: self.shown_tabs()[0] == "窗口三", what="the held arrow scrolling to the last tab")
