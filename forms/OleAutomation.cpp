@@ -21,6 +21,12 @@ HRESULT AllocBstr(std::wstring_view text, BSTR* out) noexcept {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+std::wstring_view BstrText(BSTR string) noexcept {
+  using Fn = UINT(WINAPI*)(BSTR);
+  static const auto length = Automation<Fn>("SysStringLen");
+  return string && length ? std::wstring_view(string, length(string)) : std::wstring_view();
+}
+
 SAFEARRAY* NewSafeArray(VARTYPE type, ULONG count) noexcept {
   using Fn = SAFEARRAY*(WINAPI*)(VARTYPE, LONG, ULONG);
   static const auto create = Automation<Fn>("SafeArrayCreateVector");

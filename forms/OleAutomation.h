@@ -15,6 +15,8 @@ namespace forms {
 
 // A BSTR copy of `text` in *out; E_OUTOFMEMORY (and null) when none could be made.
 HRESULT AllocBstr(std::wstring_view text, BSTR* out) noexcept;
+// The whole text of a BSTR, embedded nulls included (SysStringLen); empty for null.
+std::wstring_view BstrText(BSTR string) noexcept;
 
 // A one-dimensional array of `count` elements of `type`, from index 0; null
 // when it cannot be made.

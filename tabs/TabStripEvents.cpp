@@ -209,10 +209,12 @@ void StripEvents::Tell(const Told& now) {
     }
   }
   if (now.closeName != told_.closeName) {
+    // The texts are made only for a UI Automation client: making them loads
+    // oleaut32, which a program without one never needs.
     ScopedVariant before;
     ScopedVariant after;
-    const bool texts =
-        SUCCEEDED(SetText(before.Get(), told_.closeName)) && SUCCEEDED(SetText(after.Get(), now.closeName));
+    const bool texts = automation && SUCCEEDED(SetText(before.Get(), told_.closeName)) &&
+                       SUCCEEDED(SetText(after.Get(), now.closeName));
     for (const RowPart close : {RowPart::RowClose, RowPart::ActiveClose}) {
       if (!(now.buttons & Bit(close))) continue;
       const PartRef part{close, close == RowPart::ActiveClose ? layout.active : -1};

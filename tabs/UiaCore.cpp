@@ -35,7 +35,7 @@ void RaisedEventLog::Write(Raised raised, IRawElementProviderSimple* element) no
     VARIANT name;
     forms::SetEmpty(&name);
     if (element && SUCCEEDED(element->GetPropertyValue(UIA_NamePropertyId, &name)) && name.vt == VT_BSTR) {
-      raised.element.assign(name.bstrVal, SysStringLen(name.bstrVal));
+      raised.element = forms::BstrText(name.bstrVal);
     }
     forms::ClearVariant(&name);
     raised_.push_back(std::move(raised));

@@ -17,6 +17,9 @@ directly, with nothing but the standard library.  What is checked:
     on 32-bit) and base relocations kept so ASLR can take effect
   * imports (normal and delay-load) come only from Windows system DLLs,
     so no MinGW runtime DLL has to ship next to the exe
+  * the DLLs only screen readers need are not loaded with the program: the
+    program loads them when first asked (forms/SystemLibrary.h), and each
+    one loaded at start-up costs Wine a dozen round trips to its server
   * manifest (RT_MANIFEST id 1): common controls 6, asInvoker, per-monitor
     v2 DPI awareness, supported OS entries for Windows 7 to 11
   * icon group with 256/48/32/24/16 at 32 bpp, the 256 one stored as PNG
@@ -39,6 +42,9 @@ SYSTEM_DLLS = {
     "oleaut32", "oleacc", "msvcrt", "advapi32", "shell32", "shlwapi",
     "imm32", "dwmapi", "msimg32", "version", "comdlg32", "ucrtbase",
 }
+
+# Loaded on demand, never named in the import table.
+ON_DEMAND_DLLS = {"oleaut32", "oleacc", "uiautomationcore"}
 
 ICON_SIZES = (256, 48, 32, 24, 16)
 
@@ -117,7 +123,9 @@ class PeImage:
             raise PeError("data at RVA 0x%x runs past the end" % rva)
         return self.data[off:off + size]
 
-    def imported_dlls(self):
+    def imported_dlls(self, delayed=True):
+        """The DLLs of the import table, and with `delayed` those of the
+        delay-load table too."""
         names = []
         rva, size = self.directory(1)
         if rva and size:
@@ -129,7 +137,7 @@ class PeImage:
                 names.append(self.cstring(fields[3]))
                 at += 20
         rva, size = self.directory(13)
-        if rva and size:
+        if delayed and rva and size:
             at = self.offset(rva)
             while True:
                 fields = struct.unpack_from("<8I", self.data, at)
@@ -271,6 +279,18 @@ def check_imports(pe, report):
     else:
         report.check("imports", True, ", ".join(
             sorted(set(d.lower() for d in dlls))))
+
+
+def check_on_demand(pe, report):
+    try:
+        loaded = {d.lower().removesuffix(".dll") for d in pe.imported_dlls(delayed=False)}
+    except (PeError, struct.error, ValueError) as e:
+        report.check("loaded on demand", False, "cannot read import table: %s" % e)
+        return
+    early = sorted(loaded & ON_DEMAND_DLLS)
+    report.check("loaded on demand", not early,
+                 "imported, so loaded with the program: %s" % ", ".join(early) if early
+                 else "none of %s is imported" % ", ".join(sorted(ON_DEMAND_DLLS)))
 
 
 # ---------------------------------------------------------------------------
@@ -528,6 +548,7 @@ def main(argv=None):
     report.check("PE image", True, "PE signature found")
     check_headers(pe, args.bits, report)
     check_imports(pe, report)
+    check_on_demand(pe, report)
     try:
         res = pe.resources()
     except (PeError, struct.error, UnicodeDecodeError) as e:
