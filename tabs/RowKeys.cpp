@@ -1,5 +1,8 @@
 #include "RowKeys.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "PageControl.h"
 #include "TabSheet.h"
 #include "TabStrip.h"
@@ -72,13 +75,16 @@ constexpr RowKey kRowKeys[] = {
     {VK_APPS, VK_APPS, false, false, kRow, true, RowCommand::ShowTabMenu, KeyTarget::Active, false},
 };
 
+// Whether a binding is for this key, in this scope, going down or coming
+// up; the modifiers aside.
+bool Covers(const RowKey& binding, UINT key, KeyScope scope, bool released) noexcept {
+  return binding.scope == scope && binding.onRelease == released && key >= binding.first && key <= binding.last;
+}
+
 const RowKey* FindKey(const KeyPress& key, KeyScope scope, bool released) noexcept {
   if (key.alt) return nullptr;
   for (const RowKey& k : kRowKeys) {
-    if (k.scope == scope && k.onRelease == released && key.key >= k.first && key.key <= k.last && k.ctrl == key.ctrl &&
-        k.shift == key.shift) {
-      return &k;
-    }
+    if (Covers(k, key.key, scope, released) && k.ctrl == key.ctrl && k.shift == key.shift) return &k;
   }
   return nullptr;
 }
@@ -117,10 +123,8 @@ std::wstring KeyName(UINT key) {
 }  // namespace
 
 bool IsRowKey(UINT key, KeyScope scope, bool released) noexcept {
-  for (const RowKey& k : kRowKeys) {
-    if (k.scope == scope && k.onRelease == released && key >= k.first && key <= k.last) return true;
-  }
-  return false;
+  return std::any_of(std::begin(kRowKeys), std::end(kRowKeys),
+                     [&](const RowKey& k) { return Covers(k, key, scope, released); });
 }
 
 bool PressRowKey(TTabStrip& row, const KeyPress& key, KeyScope scope, bool released) {
