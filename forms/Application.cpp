@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "InputRule.h"
 #include "Screen.h"
 #include "SystemLibrary.h"
 
@@ -194,12 +195,12 @@ void TApplication::ProcessMessage(MSG& msg) {
 }
 
 // Offers a key to the focused control and its parents, then to every control
-// shown in its window, before the focused control sees it. A window that is
-// disabled takes no keys, as Windows gives it none: while a modal dialog
-// runs, a key posted to a window behind it goes no further than that window.
+// shown in its window, before the focused control sees it. A window that
+// takes no input (InputRule.h) acts on no key: while a modal dialog runs, a
+// key posted to a window behind it goes no further than that window.
 bool TApplication::HandleKey(const MSG& msg) {
   TWinControl* target = ControlFor(msg.hwnd);
-  if (!target || !IsWindowEnabled(GetAncestor(msg.hwnd, GA_ROOT))) return false;
+  if (!target || !TakesInput(msg.hwnd)) return false;
   const KeyPress key = KeyPressOf(static_cast<UINT>(msg.wParam), msg.message == WM_SYSKEYDOWN);
   std::vector<TWinControl*> asked;
   for (TWinControl* c = target; c; c = c->Parent()) {

@@ -1,6 +1,7 @@
 #include "Button.h"
 
 #include "Form.h"
+#include "InputRule.h"
 #include "Properties.h"
 
 namespace forms {
@@ -42,9 +43,23 @@ void TButton::CreateParams(WindowParams& params) {
   params.style = (params.style & ~WS_CLIPCHILDREN) | BS_PUSHBUTTON;
 }
 
+// A press that another program sends while the window takes no input
+// starts nothing: the system's button would take the mouse and the focus
+// from the dialog in front, and draw itself pushed. (BM_CLICK is a press
+// and a release that the button sends itself.)
+void TButton::WndProc(Message& message) {
+  const bool press = message.msg == WM_LBUTTONDOWN || message.msg == WM_LBUTTONDBLCLK || message.msg == BM_CLICK ||
+                     (message.msg == WM_KEYDOWN && message.wParam == VK_SPACE);
+  if (press && !TakesInput(Handle())) return;
+  TWinControl::WndProc(message);
+}
+
+// The system's button tells of a press however it came: a click, Space, or
+// BM_CLICK, from the user or posted by another program. Behind a modal
+// dialog it runs nothing (InputRule.h); code that clicks calls Click.
 bool TButton::WmNotificationReturned(Message& message) {
   if (message.msg == WM_COMMAND && HIWORD(message.wParam) == BN_CLICKED) {
-    Click();  // may destroy this button, which stays in memory until the message is done
+    if (TakesInput(Handle())) Click();  // may destroy this button, which stays in memory until the message is done
     return true;
   }
   return TWinControl::WmNotificationReturned(message);

@@ -1,6 +1,7 @@
 #pragma once
 // A push button. Pressing it (click, Space, or Enter while it has the focus)
 // first gives its form its ModalResult, when it has one, and then calls OnClick.
+// Behind a modal dialog no press, whoever sends it, does either (InputRule.h).
 
 #include "WinControl.h"
 
@@ -23,6 +24,7 @@ class TButton : public TWinControl {
 
  protected:
   void CreateParams(WindowParams& params) override;
+  void WndProc(Message& message) override;
   bool WmNotificationReturned(Message& message) override;
   void Teardown() noexcept override { OnClick = nullptr; }
 

@@ -76,8 +76,12 @@ TRzTabSheet* TTabStrip::PageAt(PartRef part) const {
 // press only marks them (and the arrows scroll at once, a step per press).
 // The list of pages opens as the button is pressed, as a drop-down does; an
 // arrow scrolls a tab at once and again while it is held (WmTimer).
+//
+// Behind a modal dialog a press (which only another program can post then)
+// starts nothing: no command, no capture, no repeat, no event.
 void TTabStrip::WmLeftButtonDown(POINT point) {
   lastPoint_ = point;
+  if (!RowTakesInput(*this)) return;
   const PartRef hit = HitTest(Metrics(), Layout(), point);
   switch (hit.part) {
     case RowPart::Tab: RunCommand(*this, RowCommand::ActivatePage, PageAt(hit)); return;
@@ -160,6 +164,7 @@ void TTabStrip::WmLeftButtonUp(POINT point) {
 // glyph of the active tab counts as part of its tab. A tab in the background
 // goes without taking the user away from the page they are on.
 void TTabStrip::WmMiddleButtonDown(POINT point) {
+  if (!RowTakesInput(*this)) return;
   TRzTabSheet* page = PageAt(HitTest(Metrics(), Layout(), point));
   if (!page) return;
   middlePressedPage_ = Watched<TRzTabSheet>(page);

@@ -9,6 +9,7 @@
 
 #include "ProgramFixture.h"
 #include "Unit_edit.h"
+#include "tabs/UiaCore.h"
 #include "tabs/UiaInterfaces.h"
 
 namespace program_test {
@@ -17,6 +18,7 @@ namespace {
 using testing_support::CancelPending;
 using testing_support::Click;
 using testing_support::ClickCloseBox;
+using testing_support::MenuOnScreen;
 using testing_support::MessageBoxWatcher;
 using testing_support::ModalForm;
 using testing_support::NothingPending;
@@ -344,6 +346,198 @@ TEST_F(InputDialog, KeepsKeysPostedToTheWindowsBehindItFromThem) {
   EXPECT_EQ(Tabs(), pages);
   EXPECT_EQ(two->Edit1->Text(), L"确认的文字") << "the confirmed text reached its field";
 }
+
+// What another program sends to the controls behind the dialog, as tools
+// that drive a program from outside send it: a click as the mouse gives it,
+// a click posted, a press alone (the left button, or the middle one on a
+// tab), Space, Enter, BM_CLICK. With the dialog open none of it acts: no
+// handler runs, nothing takes the mouse, the row starts no repeat and
+// raises no event, the focus stays in the dialog, and the text the user
+// then confirms lands in its field. With no dialog the same input acts (a
+// press alone: it takes the mouse), which shows that it is input that would.
+enum class Sent { Click, PostedClick, PostedPress, MiddlePress, Space, Enter, BmClick };
+enum class Behind { MainButton, ChildButton, RowClose, RowArrow, PageList, Tab };
+
+struct SentCase {
+  Sent sent;
+  Behind to;
+  bool dialogOpen;
+};
+
+void PrintTo(const SentCase& c, std::ostream* out) {
+  static const char* const sent[] = {"a click", "a posted click", "a posted press", "a middle press",
+                                     "Space",   "Enter",          "BM_CLICK"};
+  static const char* const to[] = {"the main window's Button3", "窗口二's Button1",           "the row's close button",
+                                   "the row's right arrow",     "the row's page list button", "窗口一's tab"};
+  *out << sent[static_cast<int>(c.sent)] << " to " << to[static_cast<int>(c.to)]
+       << (c.dialogOpen ? ", the dialog open" : ", no dialog");
+}
+
+std::vector<SentCase> SentCases() {
+  std::vector<SentCase> cases;
+  for (const bool open : {true, false}) {
+    for (const Behind to : {Behind::MainButton, Behind::ChildButton}) {
+      for (const Sent sent :
+           {Sent::Click, Sent::PostedClick, Sent::PostedPress, Sent::Space, Sent::Enter, Sent::BmClick}) {
+        cases.push_back({sent, to, open});
+      }
+    }
+    // The row has no keys of a button's, and no BM_CLICK.
+    for (const Behind to : {Behind::RowClose, Behind::RowArrow, Behind::PageList}) {
+      for (const Sent sent : {Sent::Click, Sent::PostedClick, Sent::PostedPress}) cases.push_back({sent, to, open});
+    }
+    cases.push_back({Sent::MiddlePress, Behind::Tab, open});
+  }
+  return cases;
+}
+
+class InputSentBehindTheDialog : public WithProgram, public ::testing::WithParamInterface<SentCase> {
+ protected:
+  // The window the input goes to, and where in it a click lands.
+  struct Where {
+    HWND window;
+    POINT point;
+  };
+  Where Of(Behind to, TForm_two& two) {
+    const auto centre = [](const TWinControl& c) {
+      RECT r;
+      GetClientRect(c.Handle(), &r);
+      return testing_support::Centre(r);
+    };
+    const StripLayout layout = Strip().Layout();
+    switch (to) {
+      case Behind::MainButton: return {Form_main->Button3->Handle(), centre(*Form_main->Button3)};
+      case Behind::ChildButton: return {two.Button1->Handle(), centre(*two.Button1)};
+      case Behind::RowClose: return {Strip().Handle(), testing_support::Centre(layout.rowClose)};
+      case Behind::RowArrow: return {Strip().Handle(), testing_support::Centre(layout.scrollRight)};
+      case Behind::PageList: return {Strip().Handle(), testing_support::Centre(layout.pageList)};
+      case Behind::Tab: return {Strip().Handle(), testing_support::Centre(layout.Tab(1).caption)};
+    }
+    return {};
+  }
+
+  static void Send(Sent sent, Where where) {
+    const LPARAM at = MAKELPARAM(where.point.x, where.point.y);
+    switch (sent) {
+      case Sent::Click:
+        SendMessageW(where.window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        if (IsWindow(where.window)) SendMessageW(where.window, WM_LBUTTONUP, 0, at);
+        break;
+      case Sent::PostedClick:
+        PostMessageW(where.window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(where.window, WM_LBUTTONUP, 0, at);
+        break;
+      case Sent::PostedPress: PostMessageW(where.window, WM_LBUTTONDOWN, MK_LBUTTON, at); break;
+      case Sent::MiddlePress: PostMessageW(where.window, WM_MBUTTONDOWN, MK_MBUTTON, at); break;
+      case Sent::Space: testing_support::PostKey(where.window, VK_SPACE); break;
+      case Sent::Enter: testing_support::PostKey(where.window, VK_RETURN); break;
+      case Sent::BmClick: PostMessageW(where.window, BM_CLICK, 0, 0); break;
+    }
+    testing_support::Pump();
+  }
+};
+
+// The input dialogs open, the newest last.
+std::vector<TForm*> DialogsOpen() {
+  std::vector<TForm*> dialogs;
+  for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+    if (Screen->CustomForms(i)->InheritsFrom(TForm_edit::StaticClass)) dialogs.push_back(Screen->CustomForms(i));
+  }
+  return dialogs;
+}
+
+TEST_P(InputSentBehindTheDialog, ActsOnlyWithNoDialogOpen) {
+  const SentCase& c = GetParam();
+  Click(*Form_main->Button1);
+  Click(*Form_main->Button2);
+  TForm_two* two = Open<TForm_two>();
+  two->Edit1->SetText(L"原来的文字");
+  // Narrow enough for the row to scroll, with its arrows and list button.
+  Form_main->SetClientWidth(Form_main->ClientWidth() / 4);
+  Strip().ScrollTo(0);
+  testing_support::Pump();
+  ASSERT_TRUE(Strip().Layout().scrolls);
+  ASSERT_TRUE(Strip().Layout().canScrollRight);
+  ASSERT_TRUE(Application->InitializeCom());
+  ASSERT_NE(Strip().AutomationElement(), nullptr) << "a client that hears the row's events";
+  const std::vector<std::wstring> pages = Tabs();
+  const int first = Strip().FirstVisible();
+  const Where where = Of(c.to, *two);
+
+  // What each control does when the input reaches it, should it: a menu or
+  // a dialog that opens is seen and closed.
+  bool menuOpened = false;
+  bool dialogOpened = false;
+  const size_t dialogsBefore = c.dialogOpen ? 1 : 0;
+  const auto watchForWhatOpens = [&] {
+    WhenReady([] { return MenuOnScreen() != nullptr; },
+              [&] {
+                menuOpened = true;
+                PostMessageW(MenuOnScreen(), WM_KEYDOWN, VK_ESCAPE, 0);
+              });
+    WhenReady([&] { return DialogsOpen().size() > dialogsBefore; },
+              [&] {
+                dialogOpened = true;
+                DialogsOpen().back()->SetModalResult(mrNo);
+              });
+  };
+  const auto acted = [&] {
+    // A press that starts holds the mouse until its button comes up.
+    if (GetCapture() == where.window) return true;
+    switch (c.to) {
+      case Behind::MainButton: return Open<TForm_three>() != nullptr;
+      case Behind::ChildButton: return dialogOpened;
+      case Behind::RowClose: return Tabs() != pages;
+      case Behind::RowArrow: return Strip().FirstVisible() != first;
+      case Behind::PageList: return menuOpened;
+      case Behind::Tab: return false;
+    }
+    return false;
+  };
+
+  if (!c.dialogOpen) {
+    // Enter presses the button that has the focus, as in any dialog box.
+    if (c.to == Behind::MainButton || c.to == Behind::ChildButton) SetFocus(where.window);
+    watchForWhatOpens();
+    Send(c.sent, where);
+    testing_support::PumpFor(50);
+    CancelPending();
+    EXPECT_TRUE(acted()) << "the input acts when no dialog is open";
+    // A press alone is let go of without acting.
+    ReleaseCapture();
+    testing_support::Pump();
+    return;
+  }
+
+  bool sent = false;
+  WhenReady([] { return OpenDialog() != nullptr; },
+            [&] {
+              TForm_edit& dialog = *OpenDialog();
+              uia::RaisedEventLog events;
+              watchForWhatOpens();
+              Send(c.sent, where);
+              testing_support::PumpFor(50);
+              CancelPending();
+              EXPECT_FALSE(acted()) << "nothing acts behind the dialog";
+              EXPECT_FALSE(menuOpened || dialogOpened) << "no menu and no other dialog opened";
+              EXPECT_EQ(Tabs(), pages);
+              EXPECT_EQ(Strip().FirstVisible(), first);
+              EXPECT_EQ(GetCapture(), nullptr) << "nothing behind the dialog took the mouse";
+              EXPECT_FALSE(KillTimer(Strip().Handle(), 1)) << "the row's repeat did not start";
+              EXPECT_TRUE(events.Events().empty()) << "screen readers heard of nothing done";
+              EXPECT_TRUE(IsChild(dialog.Handle(), GetFocus())) << "the focus stays in the dialog";
+              sent = true;
+              TypeOver(dialog, L"确认的文字");
+              Click(*dialog.btn_dy);
+            });
+  Click(*two->Button1);
+  ASSERT_TRUE(sent);
+  testing_support::Pump();
+  EXPECT_EQ(Tabs(), pages);
+  EXPECT_EQ(two->Edit1->Text(), L"确认的文字") << "the confirmed text reached its field";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InputSentBehindTheDialog, ::testing::ValuesIn(SentCases()));
 
 TEST_F(InputDialog, AnErrorInsideTheDialogDestroysItAndReachesTheDefaultHandler) {
   Click(*Form_main->Button3);

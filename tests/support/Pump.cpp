@@ -148,6 +148,24 @@ forms::TForm* ModalForm() {
   return nullptr;
 }
 
+HWND MenuOnScreen() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM out) -> BOOL {
+        wchar_t name[16] = L"";
+        GetClassNameW(window, name, 16);
+        // The system's class of popup menus.
+        if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
+          *reinterpret_cast<HWND*>(out) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 // --- input ------------------------------------------------------------------------------
 
 namespace {

@@ -34,6 +34,8 @@ void CancelPending();
 
 // The visible modal form, or null.
 forms::TForm* ModalForm();
+// The popup menu this thread has on screen, or null.
+HWND MenuOnScreen();
 
 // Input as a user gives it. Each fails the test at the caller's line when the
 // input could not arrive: a click on a window that is hidden or disabled

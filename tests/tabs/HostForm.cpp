@@ -30,24 +30,6 @@ const PublishedTable& THostForm::Published() const {
   return table;
 }
 
-HWND MenuOnScreen() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM out) -> BOOL {
-        wchar_t name[16] = L"";
-        GetClassNameW(window, name, 16);
-        // The system's class of popup menus.
-        if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
-          *reinterpret_cast<HWND*>(out) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 std::vector<MenuItem> ReadMenu(HWND window) {
   std::vector<MenuItem> items;
   const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));

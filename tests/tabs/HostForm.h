@@ -13,6 +13,7 @@
 #include "tabs/PageControl.h"
 #include "tabs/TabSheet.h"
 #include "tabs/TabStrip.h"
+#include "tests/support/Pump.h"
 
 namespace tabs_test {
 
@@ -39,8 +40,7 @@ class THostForm : public TForm {
   const PublishedTable& Published() const override;
 };
 
-// The popup menu this thread has on screen, or null.
-HWND MenuOnScreen();
+using testing_support::MenuOnScreen;
 
 // An item of a popup menu, as the user sees it.
 struct MenuItem {
