@@ -3,6 +3,8 @@
 #include "PageControl.h"
 #include "TabSheet.h"
 #include "TabStrip.h"
+#include "forms/Application.h"
+#include "forms/InputRule.h"
 #include "forms/RegisteredMessage.h"
 
 namespace tabs {
@@ -70,14 +72,7 @@ std::wstring CommandName(RowCommand command, const TRzTabSheet* page) {
   return TabTextFor(info.name);
 }
 
-bool RowTakesInput(const TTabStrip& row) noexcept {
-  if (!row.HandleAllocated() || !IsWindowVisible(row.Handle())) return false;
-  for (HWND window = row.Handle(); window; window = GetParent(window)) {
-    if (!IsWindowEnabled(window)) return false;
-    if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) break;
-  }
-  return true;
-}
+bool RowTakesInput(const TTabStrip& row) noexcept { return row.HandleAllocated() && TakesInput(row.Handle()); }
 
 bool CommandAvailable(const TTabStrip& row, RowCommand command, const TRzTabSheet* page) noexcept {
   if (!RowTakesInput(row)) return false;
@@ -163,10 +158,8 @@ RowCommandQueue::Answer RowCommandQueue::Ask(TTabStrip& row, RowCommand command,
     RunCommand(row, command, page);
     return Answer::Done;
   }
-  const bool ringing = !waiting_.empty();
   waiting_.push_back({command, Watched<TRzTabSheet>(page)});
-  // One message runs everything that waits by then.
-  if (!ringing && !PostMessageW(row.Handle(), commandMessage.Get(), 0, 0)) {
+  if (!Ring(row)) {
     // The thread's queue is full: the command cannot wait, and does not run.
     waiting_.pop_back();
     return Answer::NotAvailable;
@@ -174,7 +167,20 @@ RowCommandQueue::Answer RowCommandQueue::Ask(TTabStrip& row, RowCommand command,
   return Answer::Queued;
 }
 
+bool RowCommandQueue::Ring(TTabStrip& row) noexcept {
+  if (ringing_) return true;
+  ringing_ = row.HandleAllocated() && PostMessageW(row.Handle(), commandMessage.Get(), 0, 0);
+  return ringing_;
+}
+
+void RowCommandQueue::Forget() noexcept {
+  waiting_.clear();
+  ringing_ = false;
+}
+
 void RowCommandQueue::RunQueued(TTabStrip& row) {
+  // Whatever is asked for from here on needs a message of its own.
+  ringing_ = false;
   const LifeWatch watch = row.Watch();
   while (!waiting_.empty() && watch.Alive()) {
     const Waiting next = waiting_.front();
@@ -183,7 +189,18 @@ void RowCommandQueue::RunQueued(TTabStrip& row) {
     // checked again, as it is now.
     TRzTabSheet* page = next.page.Get();
     if (InfoOf(next.command).takesPage && !page) continue;
-    RunCommand(row, next.command, page);
+    try {
+      RunCommand(row, next.command, page);
+    } catch (...) {
+      // Caught here rather than in the window procedure, so that the rest
+      // is not left waiting for a message that will not come: the error
+      // goes to the application's error box as any handler's does, and
+      // what waits after it runs at the next turn of the loop, once the box
+      // is gone and the row takes input again.
+      Application->HandleException(std::current_exception());
+      if (watch.Alive() && !waiting_.empty() && !Ring(row)) waiting_.clear();
+      return;
+    }
   }
 }
 

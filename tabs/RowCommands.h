@@ -72,11 +72,10 @@ const RowCommandInfo& InfoOf(RowCommand command) noexcept;
 // (with none, the plain words). Its key and tip are RowKeys'.
 std::wstring CommandName(RowCommand command, const TRzTabSheet* page);
 
-// Whether the row takes input now: its window is there and shown, and
-// neither it nor a window it lives in is disabled, as a modal dialog
-// disables the windows behind it. It is read from the windows themselves,
-// so nothing reaches the pages behind a dialog, whoever put it up. No
-// command runs while it is false.
+// Whether the row takes input now, by the library's modal rule
+// (forms/InputRule.h): its window is there and shown, and neither it nor a
+// window it lives in is disabled, as a modal dialog disables the windows
+// behind it. No command runs while it is false, and no press starts.
 bool RowTakesInput(const TTabStrip& row) noexcept;
 
 // Whether the command can run now: the row takes input, the page (for a
@@ -97,7 +96,8 @@ bool RunCommand(TTabStrip& row, RowCommand command, TRzTabSheet* page, const POI
 
 // The commands that clients ask for and that wait for the next turn of the
 // loop: each is checked when asked for and again when it runs. The row
-// posts itself a message (IsRowCommandMessage) to run them.
+// posts itself a message (IsRowCommandMessage) to run them: one message for
+// whatever waits by the time it comes.
 class RowCommandQueue {
  public:
   enum class Answer {
@@ -107,16 +107,25 @@ class RowCommandQueue {
   };
   // Runs the command now or queues it, as InfoOf says.
   Answer Ask(TTabStrip& row, RowCommand command, TRzTabSheet* page);
-  // Runs what waits, in the order it was asked for.
+  // Runs what waits, in the order it was asked for. A command that throws
+  // is reported as any handler's error is (the application's error box),
+  // and what waits after it rings again: one failure stalls nothing.
   void RunQueued(TTabStrip& row);
-  bool Empty() const noexcept { return waiting_.empty(); }
+  // The row's window is made anew: the message that was to run what waits
+  // went with the old one, and so does what waited.
+  void Forget() noexcept;
 
  private:
+  // Posts the message, unless it is on its way already; false when the
+  // thread's queue takes no more.
+  bool Ring(TTabStrip& row) noexcept;
+
   struct Waiting {
     RowCommand command;
     forms::Watched<TRzTabSheet> page;
   };
   std::deque<Waiting> waiting_;
+  bool ringing_ = false;
 };
 
 // Whether a message is the one that tells a row to run its queued commands

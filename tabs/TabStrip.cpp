@@ -246,8 +246,10 @@ bool TTabStrip::Going() const noexcept { return BeingDestroyed() || control_.Bei
 
 void TTabStrip::HandleCreated() {
   TWinControl::HandleCreated();
-  // What the row is as its window comes is nobody's news.
+  // What the row is as its window comes is nobody's news, and what was
+  // asked of a window before it waits no more.
   events_.Forget();
+  commands_.Forget();
 }
 
 void TTabStrip::TopLevelEnabledChanged() {

@@ -15,6 +15,7 @@
 #include "TabStrings.h"
 #include "TabStrip.h"
 #include "forms/Form.h"
+#include "forms/ScopeExit.h"
 
 namespace tabs {
 
@@ -145,13 +146,20 @@ void TTabStrip::ShowPageList() {
     at = BelowOnScreen(IsRectEmpty(&tab) ? layout.tabsArea : tab);
   }
   const LifeWatch watch = Watch();
-  pageListOpen_ = true;
-  // The list opens: clients hear so before its loop runs, and that it closed after.
-  events_.Settle();
-  const UINT command = static_cast<UINT>(
-      TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y, 0, Handle(), nullptr));
+  UINT command = 0;
+  {
+    // Open until the menu's loop is over, however it ends (telling may
+    // throw): a flag left set would keep the list from opening again.
+    pageListOpen_ = true;
+    const ScopeExit closed([&] {
+      if (watch.Alive()) pageListOpen_ = false;
+    });
+    // The list opens: clients hear so before its loop runs, and that it closed after.
+    events_.Settle();
+    command = static_cast<UINT>(
+        TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | align, at.x, at.y, 0, Handle(), nullptr));
+  }
   if (!watch.Alive()) return;
-  pageListOpen_ = false;
   events_.Settle();
   if (command < kFirstPage || command - kFirstPage >= pages.size()) return;
   // The page chosen, wherever it is by now.

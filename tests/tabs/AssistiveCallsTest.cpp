@@ -12,10 +12,12 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AssistiveClients.h"
 #include "HostForm.h"
+#include "forms/Exceptions.h"
 #include "tabs/UiaInterfaces.h"
 #include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
@@ -415,6 +417,45 @@ TEST_F(WithHostForm, AssistiveRequestsQueuedBeforeADialogAreRefusedWhenTheyRun) 
   EXPECT_EQ(form->closeQueries, 0) << "OnClose was not even asked";
   EnableWindow(form->Handle(), TRUE);
   accessible->Release();
+}
+
+// One request that throws stalls none of the others: it is reported once,
+// as a handler's error is, and what was asked after it, before it ran and
+// after, still runs. So does what is asked of a row whose window was made
+// anew while a request waited for the old one.
+TEST_F(WithHostForm, AssistiveRequestsRunAfterOneThatThrew) {
+  form->Pages->SetActivePageIndex(0);
+  bool fail = true;
+  form->allowClose = [&fail](int) {
+    if (std::exchange(fail, false)) throw Exception(L"关闭失败: the handler failed");
+    return true;
+  };
+  testing_support::MessageBoxWatcher boxes;
+  using Answer = RowCommandQueue::Answer;
+  ASSERT_EQ(Strip().AskCommand(RowCommand::ClosePage, form->Page2), Answer::Queued);
+  ASSERT_EQ(Strip().AskCommand(RowCommand::ClosePage, form->Page1), Answer::Queued);
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return !boxes.Seen().empty(); }));
+  Pump();
+  EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero", L"Two"})) << "the request after the failed one ran";
+  ASSERT_EQ(Strip().AskCommand(RowCommand::ClosePage, form->Page2), Answer::Queued);
+  Pump();
+  EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Zero"})) << "a request asked afterwards ran";
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].text, L"关闭失败: the handler failed");
+}
+
+TEST_F(WithHostForm, AssistiveRequestsRunOnARowMadeAnew) {
+  form->Pages->SetActivePageIndex(0);
+  using Answer = RowCommandQueue::Answer;
+  ASSERT_EQ(Strip().AskCommand(RowCommand::ActivatePage, form->Page1), Answer::Queued);
+  // Its window goes with the message that was to run the request.
+  form->Pages->SetParent(nullptr);
+  form->Pages->SetParent(form.get());
+  ASSERT_TRUE(Strip().HandleAllocated());
+  Pump();
+  ASSERT_EQ(Strip().AskCommand(RowCommand::ActivatePage, form->Page2), Answer::Queued);
+  Pump();
+  EXPECT_EQ(form->Pages->ActivePageIndex(), 2);
 }
 
 // A row on its way out hands no object to a client that asks then: here as

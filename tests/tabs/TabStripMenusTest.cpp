@@ -11,6 +11,7 @@
 
 #include "HostForm.h"
 #include "RowWords.h"
+#include "tests/support/OutOfMemory.h"
 #include "tests/support/Pump.h"
 
 namespace tabs_test {
@@ -99,6 +100,23 @@ TEST_F(TabStripMenus, TheListOfPagesReachesEveryPage) {
   form->Edit1->SetFocus();
   WithMenuOpen({VK_HOME, VK_DOWN, VK_DOWN, VK_RETURN}, [&] { PressKey('A', true, true); });
   EXPECT_EQ(form->Pages->ActivePageIndex(), 2) << "from a field on a page too";
+}
+
+// However opening the list of pages fails (telling screen readers that it
+// opens allocates), it is not left marked open: it opens the next time.
+TEST_F(TabStripMenus, TheListOfPagesOpensAgainAfterOpeningItFailed) {
+  AnswerNextMenu({VK_ESCAPE});
+  long allowed = 0;
+  for (; !NothingPending() && allowed < 2000; ++allowed) {
+    testing_support::CallWithoutMemory([&] { return RunCommand(Strip(), RowCommand::ShowPageList, nullptr) ? 1 : 0; },
+                                       allowed);
+    if (Strip().PageListOpen()) {
+      ADD_FAILURE() << "the list stays marked open after a failure with " << allowed << " allocations";
+      break;
+    }
+  }
+  EXPECT_TRUE(NothingPending()) << "the list never opened again";
+  testing_support::CancelPending();
 }
 
 }  // namespace
