@@ -130,12 +130,23 @@ ULONG StripAccessible::Release() {
   return static_cast<ULONG>(left);
 }
 
+// The object describes itself through IAccessible alone: it offers no type
+// information, and knows no names to dispatch by. Each output is set all the same.
 HRESULT StripAccessible::GetTypeInfoCount(UINT* count) {
-  if (count) *count = 0;
+  if (!count) return E_POINTER;
+  *count = 0;
   return S_OK;
 }
-HRESULT StripAccessible::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-HRESULT StripAccessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT StripAccessible::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  return E_NOTIMPL;
+}
+HRESULT StripAccessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
+  if (count > 0 && !ids) return E_POINTER;
+  for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+  return E_NOTIMPL;
+}
 HRESULT StripAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
   return E_NOTIMPL;
 }

@@ -112,5 +112,27 @@ TEST_F(TabStripAccessible, AnActionFollowsItsTabWhenPagesGoBeforeItIsCarriedOut)
   EXPECT_EQ(form->Pages->ActivePage(), form->Page2);
 }
 
+// The object speaks through IAccessible alone: asked for type information
+// or names to dispatch by, it says it has none, and every output it was
+// handed holds nothing rather than the caller's garbage.
+TEST_F(TabStripAccessible, OffersNoTypeInformationAndSetsEveryOutput) {
+  UINT count = 7;
+  EXPECT_EQ(accessible->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(accessible->GetTypeInfoCount(nullptr), E_POINTER);
+  auto* info = reinterpret_cast<ITypeInfo*>(0x5A5A);
+  EXPECT_EQ(accessible->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info), E_NOTIMPL);
+  EXPECT_EQ(info, nullptr);
+  EXPECT_EQ(accessible->GetTypeInfo(0, LOCALE_USER_DEFAULT, nullptr), E_POINTER);
+  wchar_t name0[] = L"accName";
+  wchar_t name1[] = L"accRole";
+  LPOLESTR names[] = {name0, name1};
+  DISPID ids[] = {7, 7};
+  EXPECT_EQ(accessible->GetIDsOfNames(IID_NULL, names, 2, LOCALE_USER_DEFAULT, ids), E_NOTIMPL);
+  EXPECT_EQ(ids[0], DISPID_UNKNOWN);
+  EXPECT_EQ(ids[1], DISPID_UNKNOWN);
+  EXPECT_EQ(accessible->GetIDsOfNames(IID_NULL, names, 2, LOCALE_USER_DEFAULT, nullptr), E_POINTER);
+}
+
 }  // namespace
 }  // namespace tabs_test
