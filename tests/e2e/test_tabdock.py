@@ -255,6 +255,58 @@ class InputDialog(RunningTabdock):
         wait_until(lambda: field_text() == "", what="the confirmed empty text")
         self.assertEqual(self.insp.focus()["focus"], edit_button["hwnd"], "the focus is back on the button")
 
+    def test_what_another_program_posts_behind_the_dialog_acts_on_nothing(self):
+        """Tools that drive a program from outside click a control by posting
+        it mouse messages, or Space, Enter or BM_CLICK. Behind the input
+        dialog none of it acts, and the text then confirmed lands in its field."""
+        self.click_button("Button1")
+        self.click_button("Button2")
+        self.wait_tabs(["导航", "窗口一", "窗口二"], "窗口二")
+        two = self.window("窗口二")
+        field = find_child(two, cls="Edit")
+        self.x.click_window_center(find_child(two, text="Button1", cls="Button"))
+        dialog = wait_until(self.dialog, what="the input dialog")
+        entry = find_child(dialog, cls="Edit")
+        wait_until(lambda: self.insp.focus()["focus"] == entry["hwnd"], what="the focus in the dialog's field")
+
+        wm_keydown, wm_keyup, wm_lbuttondown, wm_lbuttonup, bm_click = 0x100, 0x101, 0x201, 0x202, 0xF5
+        vk_return, vk_space, mk_lbutton = 0x0D, 0x20, 0x1
+
+        def post_click(window, x: int, y: int) -> None:
+            self.insp.post(window["hwnd"], wm_lbuttondown, mk_lbutton, (y << 16) | x)
+            self.insp.post(window["hwnd"], wm_lbuttonup, 0, (y << 16) | x)
+
+        # The row's close button, where the row's client area has it.
+        strip = strip_of(self.main())
+        x, y, w, h = strip_button(self.insp, self.main(), close_button("窗口二"))
+        origin_x, origin_y = strip["client_origin"]
+        behind = [find_child(self.main(), text="Button3", cls="Button"), find_child(two, text="Button1", cls="Button")]
+        for button in behind:
+            width, height = button["client"]
+            post_click(button, width // 2, height // 2)
+            for key in (vk_space, vk_return):
+                self.insp.post(button["hwnd"], wm_keydown, key, 1)
+                self.insp.post(button["hwnd"], wm_keyup, key, 0xC0000001)
+            self.insp.post(button["hwnd"], bm_click)
+        post_click(strip, x + w // 2 - origin_x, y + h // 2 - origin_y)
+
+        # A message sent after the posted ones is answered once they are handled.
+        self.insp.send(entry["hwnd"], 0x000E)  # WM_GETTEXTLENGTH
+        dialogs = [w for w in self.insp.windows(self.pid) if w["text"] == "录入窗口" and w["visible"]]
+        self.assertEqual(len(dialogs), 1, "no other dialog opened")
+        self.assertEqual(tab_names(self.insp, self.main()), ["导航", "窗口一", "窗口二"], "no page opened or closed")
+        self.assertFalse(self.main()["enabled"])
+        self.assertEqual(self.insp.focus()["focus"], entry["hwnd"], "the focus stays in the dialog's field")
+
+        self.select_all(entry)
+        self.x.type("posted nothing")
+        wait_until(lambda: self.insp.window(entry["hwnd"])["text"] == "posted nothing", what="the text in the dialog")
+        self.x.click_window_center(find_child(dialog, text="确定", cls="Button"))
+        wait_until(lambda: self.dialog() is None, what="the dialog to close")
+        wait_until(lambda: self.insp.window(field["hwnd"])["text"] == "posted nothing",
+                   what="the confirmed text in 窗口二's field")
+        self.assertEqual(tab_names(self.insp, self.main()), ["导航", "窗口一", "窗口二"])
+
 
 # UI Automation's ids, as clients read them.
 TAB, TAB_ITEM, BUTTON = 50018, 50019, 50000
