@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "RowKeys.h"
 #include "TabSheet.h"
 #include "TabStrip.h"
 #include "forms/Dpi.h"
@@ -344,7 +343,7 @@ void TRzPageControl::ClosePages(const std::vector<TRzTabSheet*>& pages) {
   }
 }
 
-bool TRzPageControl::DialogKey(const KeyPress& key) { return PressRowKey(*strip_, key, KeyScope::Window); }
+bool TRzPageControl::DialogKey(const KeyPress& key) { return strip_->PressKey(key, KeyScope::Window); }
 
 // --- settings --------------------------------------------------------------------------
 

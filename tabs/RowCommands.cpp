@@ -1,5 +1,8 @@
 #include "RowCommands.h"
 
+#include <cwctype>
+#include <iterator>
+
 #include "PageControl.h"
 #include "TabSheet.h"
 #include "TabStrip.h"
@@ -13,102 +16,244 @@ using namespace forms;
 
 namespace {
 
-constexpr unsigned kActive = kChangesActivePage;
-constexpr unsigned kCloses = kClosesPages | kChangesActivePage | kChangesFocus | kScrollsRow;
+// --- when each command has something to act on, and what it runs ----------------------------
 
-// The table, in the order of RowCommand.
+bool Always(const TTabStrip&, int) noexcept { return true; }
+bool RowFocusable(const TTabStrip& row, int) noexcept { return row.CanFocus(); }
+bool OtherPages(const TTabStrip& row, int) noexcept { return row.Control().PageCount() > 1; }
+bool PagesToTheRight(const TTabStrip& row, int index) noexcept { return index + 1 < row.Control().PageCount(); }
+bool ListClosed(const TTabStrip& row, int) noexcept { return row.Control().PageCount() > 0 && !row.PageListOpen(); }
+
+template <bool left>
+bool RoomToScroll(const TTabStrip& row, int) noexcept {
+  try {
+    const StripLayout layout = row.Layout();
+    return left ? layout.canScrollLeft : layout.canScrollRight;
+  } catch (...) {
+    // Laying the row out measures captions, which allocates: without the
+    // memory, there is no telling where it could scroll to.
+    return false;
+  }
+}
+
+std::vector<TRzTabSheet*> ThePage(const TRzPageControl& control, int index) { return {control.Pages(index)}; }
+
+// Every page after `from` but `kept`, from the last back.
+std::vector<TRzTabSheet*> PagesFrom(const TRzPageControl& control, int from, int kept) {
+  std::vector<TRzTabSheet*> pages;
+  for (int i = control.PageCount() - 1; i >= from; --i) {
+    if (i != kept) pages.push_back(control.Pages(i));
+  }
+  return pages;
+}
+std::vector<TRzTabSheet*> AllBut(const TRzPageControl& control, int index) { return PagesFrom(control, 0, index); }
+std::vector<TRzTabSheet*> AfterIt(const TRzPageControl& control, int index) {
+  return PagesFrom(control, index + 1, index);
+}
+
+void Activate(TTabStrip& row, TRzTabSheet* page, const POINT*) {
+  row.Control().ActivatePage(*page, PageFocus::FollowsPage);
+}
+void FocusTab(TTabStrip& row, TRzTabSheet* page, const POINT*) { row.Control().ActivatePage(*page, PageFocus::OnTabs); }
+void Close(TTabStrip& row, TRzTabSheet* page, const POINT*) { row.Control().ClosePage(*page); }
+template <std::vector<TRzTabSheet*> (*pages)(const TRzPageControl&, int)>
+void CloseEach(TTabStrip& row, TRzTabSheet* page, const POINT*) {
+  TRzPageControl& control = row.Control();
+  control.ClosePages(pages(control, control.IndexOfPage(page)));
+}
+void ScrollLeft(TTabStrip& row, TRzTabSheet*, const POINT*) { row.ScrollTo(row.FirstVisible() - 1); }
+void ScrollRight(TTabStrip& row, TRzTabSheet*, const POINT*) { row.ScrollTo(row.FirstVisible() + 1); }
+void ScrollToTab(TTabStrip& row, TRzTabSheet* page, const POINT*) { row.ScrollTo(row.Control().IndexOfPage(page)); }
+void ShowTab(TTabStrip& row, TRzTabSheet* page, const POINT*) { row.ScrollIntoView(row.Control().IndexOfPage(page)); }
+void PageList(TTabStrip& row, TRzTabSheet*, const POINT*) { row.ShowPageList(); }
+void TabMenu(TTabStrip& row, TRzTabSheet* page, const POINT* at) { row.ShowTabMenu(*page, at); }
+
+// --- the table ----------------------------------------------------------------------------------
+
+constexpr bool kPage = true;
+constexpr bool kNoPage = false;
+constexpr bool kMenu = true;
+constexpr bool kNoMenu = false;
+constexpr unsigned kBringsForward = kChangesActivePage | kChangesFocus | kScrollsRow;
+constexpr unsigned kCloses = kClosesPages | kChangesActivePage | kChangesFocus | kScrollsRow;
+constexpr Words kNoWords{};
+
+// Every command, in the order of RowCommand. A translation is written
+// beside the English it translates.
 constexpr RowCommandInfo kCommands[] = {
-    {"ActivatePage", true, false, TabText::Pages, ClientTiming::NextTurn, kActive | kChangesFocus | kScrollsRow},
-    {"FocusTab", true, false, TabText::Pages, ClientTiming::NextTurn, kActive | kChangesFocus | kScrollsRow},
-    {"ClosePage", true, true, TabText::MenuClose, ClientTiming::NextTurn, kCloses},
-    {"CloseActivePage", true, true, TabText::CloseNamed, ClientTiming::NextTurn, kCloses},
-    {"CloseOtherPages", true, true, TabText::MenuCloseOthers, ClientTiming::NextTurn, kCloses},
-    {"ClosePagesToTheRight", true, true, TabText::MenuCloseRight, ClientTiming::NextTurn, kCloses},
-    {"ScrollLeft", false, true, TabText::ScrollLeft, ClientTiming::Now, kScrollsRow},
-    {"ScrollRight", false, true, TabText::ScrollRight, ClientTiming::Now, kScrollsRow},
-    {"ScrollToTab", true, false, TabText::Pages, ClientTiming::Now, kScrollsRow},
-    {"ShowTab", true, false, TabText::Pages, ClientTiming::Now, kScrollsRow},
-    {"ShowPageList", false, true, TabText::AllPages, ClientTiming::NextTurn,
-     kRunsMenu | kActive | kChangesFocus | kScrollsRow},
-    {"ShowTabMenu", true, false, TabText::Pages, ClientTiming::NextTurn, kRunsMenu | kCloses},
+    {RowCommand::ActivatePage, "ActivatePage", kPage, kNoWords, kNoWords, kNoMenu, ClientTiming::NextTurn,
+     kBringsForward, Always, nullptr, Activate},
+    {RowCommand::FocusTab, "FocusTab", kPage, kNoWords, kNoWords, kNoMenu, ClientTiming::NextTurn, kBringsForward,
+     RowFocusable, nullptr, FocusTab},
+    {RowCommand::ClosePage,
+     "ClosePage",
+     kPage,
+     {L"&Close", L"关闭(&C)"},
+     kNoWords,
+     kMenu,
+     ClientTiming::NextTurn,
+     kCloses,
+     Always,
+     ThePage,
+     Close},
+    {RowCommand::CloseActivePage,
+     "CloseActivePage",
+     kPage,
+     {L"Close page", L"关闭页面"},
+     {L"Close %1", L"关闭“%1”"},
+     kNoMenu,
+     ClientTiming::NextTurn,
+     kCloses,
+     Always,
+     ThePage,
+     Close},
+    {RowCommand::CloseOtherPages,
+     "CloseOtherPages",
+     kPage,
+     {L"Close &other pages", L"关闭其他页面(&O)"},
+     kNoWords,
+     kMenu,
+     ClientTiming::NextTurn,
+     kCloses,
+     OtherPages,
+     AllBut,
+     CloseEach<AllBut>},
+    {RowCommand::ClosePagesToTheRight,
+     "ClosePagesToTheRight",
+     kPage,
+     {L"Close pages to the &right", L"关闭右侧的页面(&R)"},
+     kNoWords,
+     kMenu,
+     ClientTiming::NextTurn,
+     kCloses,
+     PagesToTheRight,
+     AfterIt,
+     CloseEach<AfterIt>},
+    {RowCommand::ScrollLeft,
+     "ScrollLeft",
+     kNoPage,
+     {L"Scroll tabs left", L"向左滚动标签"},
+     kNoWords,
+     kNoMenu,
+     ClientTiming::Now,
+     kScrollsRow,
+     RoomToScroll<true>,
+     nullptr,
+     ScrollLeft},
+    {RowCommand::ScrollRight,
+     "ScrollRight",
+     kNoPage,
+     {L"Scroll tabs right", L"向右滚动标签"},
+     kNoWords,
+     kNoMenu,
+     ClientTiming::Now,
+     kScrollsRow,
+     RoomToScroll<false>,
+     nullptr,
+     ScrollRight},
+    {RowCommand::ScrollToTab, "ScrollToTab", kPage, kNoWords, kNoWords, kNoMenu, ClientTiming::Now, kScrollsRow, Always,
+     nullptr, ScrollToTab},
+    {RowCommand::ShowTab, "ShowTab", kPage, kNoWords, kNoWords, kNoMenu, ClientTiming::Now, kScrollsRow, Always,
+     nullptr, ShowTab},
+    // Its menu's loop runs handlers and brings a page forward.
+    {RowCommand::ShowPageList,
+     "ShowPageList",
+     kNoPage,
+     {L"All pages", L"所有页面"},
+     kNoWords,
+     kNoMenu,
+     ClientTiming::NextTurn,
+     kBringsForward,
+     ListClosed,
+     nullptr,
+     PageList},
+    // Its menu's items close pages.
+    {RowCommand::ShowTabMenu, "ShowTabMenu", kPage, kNoWords, kNoWords, kNoMenu, ClientTiming::NextTurn, kCloses,
+     Always, nullptr, TabMenu},
 };
-static_assert(std::size(kCommands) == kRowCommandCount, "a row for each command");
+static_assert(std::size(kCommands) == kRowCommandCount, "a record for each command");
+
+constexpr bool InOrder() {
+  for (size_t i = 0; i < std::size(kCommands); ++i) {
+    if (static_cast<size_t>(kCommands[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(InOrder(), "the records in the order of RowCommand");
 
 // The trace that tests keep, if any.
 RowCommandTrace* trace = nullptr;
 
-// The pages a bulk close goes through, from the last back, as closing them
-// by hand would go.
-std::vector<TRzTabSheet*> PagesClosedBy(const TRzPageControl& control, RowCommand command, const TRzTabSheet& page) {
-  const int kept = control.IndexOfPage(&page);
-  std::vector<TRzTabSheet*> pages;
-  switch (command) {
-    case RowCommand::ClosePage:
-    case RowCommand::CloseActivePage: pages.push_back(control.Pages(kept)); break;
-    case RowCommand::CloseOtherPages:
-    case RowCommand::ClosePagesToTheRight: {
-      const int after = command == RowCommand::CloseOtherPages ? 0 : kept + 1;
-      for (int i = control.PageCount() - 1; i >= after; --i) {
-        if (i != kept) pages.push_back(control.Pages(i));
-      }
-      break;
-    }
-    default: break;
+// A menu item's access key, upper-cased; 0 for none.
+wchar_t AccessKey(const wchar_t* text) noexcept {
+  for (const wchar_t* c = text; c && *c; ++c) {
+    if (c[0] == L'&' && c[1] && c[1] != L'&') return static_cast<wchar_t>(std::towupper(c[1]));
+    if (c[0] == L'&') ++c;
   }
-  return pages;
+  return 0;
 }
 
 }  // namespace
 
 const RowCommandInfo& InfoOf(RowCommand command) noexcept { return kCommands[static_cast<size_t>(command)]; }
 
+const RowCommandInfo* CommandTable() noexcept { return kCommands; }
+
+const char* CommandTableFault(const RowCommandInfo* table, size_t count) noexcept {
+  if (count != static_cast<size_t>(kRowCommandCount)) return "not a record for each command";
+  for (size_t i = 0; i < count; ++i) {
+    const RowCommandInfo& c = table[i];
+    if (static_cast<size_t>(c.id) != i) return "a record out of its place";
+    if (!c.name || !c.available || !c.run) return "a record without a name, a test of availability or a runner";
+    for (const Words& words : {c.words, c.wordsForPage}) {
+      if (!words.english != !words.chinese) return "words in one language only";
+    }
+    if (c.closes && !(c.changes & kClosesPages)) return "a command that closes pages and does not say so";
+    if (c.inTabMenu && (!c.words.english || !AccessKey(c.words.english) || !AccessKey(c.words.chinese))) {
+      return "a menu item without words or an access key";
+    }
+    for (size_t j = 0; j < i; ++j) {
+      const RowCommandInfo& other = table[j];
+      if (!c.inTabMenu || !other.inTabMenu) continue;
+      if (AccessKey(c.words.english) == AccessKey(other.words.english) ||
+          AccessKey(c.words.chinese) == AccessKey(other.words.chinese)) {
+        return "two items of the tab menu with one access key";
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::vector<RowCommand> TabMenuCommands() {
+  std::vector<RowCommand> menu;
+  for (const RowCommandInfo& c : kCommands) {
+    if (c.inTabMenu) menu.push_back(c.id);
+  }
+  return menu;
+}
+
 std::wstring CommandName(RowCommand command, const TRzTabSheet* page) {
   const RowCommandInfo& info = InfoOf(command);
-  if (!info.hasName) return {};
-  if (command == RowCommand::CloseActivePage) {
-    if (!page) return TabTextFor(TabText::ClosePage);
-    return FormatTabText(TabTextFor(TabText::CloseNamed), page->Caption());
-  }
-  return TabTextFor(info.name);
+  if (page && info.wordsForPage.english) return FormatTabText(InUserLanguage(info.wordsForPage), page->Caption());
+  return InUserLanguage(info.words);
 }
 
 bool RowTakesInput(const TTabStrip& row) noexcept { return row.HandleAllocated() && TakesInput(row.Handle()); }
 
 bool CommandAvailable(const TTabStrip& row, RowCommand command, const TRzTabSheet* page) noexcept {
   if (!RowTakesInput(row)) return false;
-  const TRzPageControl& control = row.Control();
-  const int index = control.IndexOfPage(page);
-  if (InfoOf(command).takesPage && index < 0) return false;
-  switch (command) {
-    case RowCommand::ActivatePage:
-    case RowCommand::ClosePage:
-    case RowCommand::CloseActivePage:
-    case RowCommand::ScrollToTab:
-    case RowCommand::ShowTab:
-    case RowCommand::ShowTabMenu: return true;
-    case RowCommand::FocusTab: return row.CanFocus();
-    case RowCommand::CloseOtherPages: return control.PageCount() > 1;
-    case RowCommand::ClosePagesToTheRight: return index + 1 < control.PageCount();
-    case RowCommand::ScrollLeft:
-    case RowCommand::ScrollRight:
-      try {
-        const StripLayout layout = row.Layout();
-        return command == RowCommand::ScrollLeft ? layout.canScrollLeft : layout.canScrollRight;
-      } catch (...) {
-        // Laying the row out measures captions, which allocates: without
-        // the memory, there is no telling where it could scroll to.
-        return false;
-      }
-    case RowCommand::ShowPageList: return control.PageCount() > 0 && !row.PageListOpen();
-  }
-  return false;
+  const RowCommandInfo& info = InfoOf(command);
+  const int index = row.Control().IndexOfPage(page);
+  if (info.takesPage && index < 0) return false;
+  return info.available(row, index);
 }
 
 bool CommandWouldClose(TTabStrip& row, RowCommand command, TRzTabSheet& page) {
-  if (!(InfoOf(command).changes & kClosesPages) || !CommandAvailable(row, command, &page)) return false;
+  const RowCommandInfo& info = InfoOf(command);
+  if (!info.closes || !CommandAvailable(row, command, &page)) return false;
   TRzPageControl& control = row.Control();
   const LifeWatch watch = control.Watch();
-  for (TRzTabSheet* closed : PagesClosedBy(control, command, page)) {
+  for (TRzTabSheet* closed : info.closes(control, control.IndexOfPage(&page))) {
     if (!watch.Alive()) return false;
     if (control.IndexOfPage(closed) >= 0 && control.CanClosePage(*closed)) return true;
   }
@@ -124,21 +269,7 @@ bool RunCommand(TTabStrip& row, RowCommand command, TRzTabSheet* page, const POI
   const HandlerScope handling;
   // Screen readers hear of what the command changed once it is done.
   const StripEvents::Batch settle(row.Events());
-  TRzPageControl& control = row.Control();
-  switch (command) {
-    case RowCommand::ActivatePage: control.ActivatePage(*page, PageFocus::FollowsPage); break;
-    case RowCommand::FocusTab: control.ActivatePage(*page, PageFocus::OnTabs); break;
-    case RowCommand::ClosePage:
-    case RowCommand::CloseActivePage: control.ClosePage(*page); break;
-    case RowCommand::CloseOtherPages:
-    case RowCommand::ClosePagesToTheRight: control.ClosePages(PagesClosedBy(control, command, *page)); break;
-    case RowCommand::ScrollLeft: row.ScrollTo(row.FirstVisible() - 1); break;
-    case RowCommand::ScrollRight: row.ScrollTo(row.FirstVisible() + 1); break;
-    case RowCommand::ScrollToTab: row.ScrollTo(control.IndexOfPage(page)); break;
-    case RowCommand::ShowTab: row.ScrollIntoView(control.IndexOfPage(page)); break;
-    case RowCommand::ShowPageList: row.ShowPageList(); break;
-    case RowCommand::ShowTabMenu: row.ShowTabMenu(*page, at); break;
-  }
+  InfoOf(command).run(row, page, at);
   return true;
 }
 

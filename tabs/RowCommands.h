@@ -2,10 +2,12 @@
 // The tab row's commands: everything a user can do to the pages and the row,
 // whichever way they ask: the mouse, the keys (RowKeys.h), the menus, the
 // tips, or assistive technology through MSAA or UI Automation. Each way in
-// only finds the command and the page it means; the table here says what
-// each command is called, when it can run and whether a
-// client's request for it waits for the next turn of the message loop, and
-// one place runs it. So the ways in cannot drift apart.
+// only finds the command and the page it means. Each command is one record
+// (RowCommandInfo, in the table of RowCommands.cpp): what it is called,
+// whether a tab's menu offers it, when it can run, whether a client's
+// request for it waits for the next turn of the message loop, what it
+// changes and what it runs; RunCommand is the one way to run it. So the
+// ways in cannot drift apart.
 //
 // A command names its page by the page itself, found when it is asked for:
 // a page that goes before the command runs takes the command with it, and a
@@ -22,6 +24,7 @@
 
 namespace tabs {
 
+class TRzPageControl;
 class TRzTabSheet;
 class TTabStrip;
 
@@ -47,7 +50,6 @@ enum RowChange : unsigned {
   kChangesFocus = 1u << 1,
   kClosesPages = 1u << 2,
   kScrollsRow = 1u << 3,
-  kRunsMenu = 1u << 4,  // runs a menu's loop of its own until the menu closes
 };
 
 // When a command that assistive technology asks for runs. A client's call
@@ -58,18 +60,48 @@ enum RowChange : unsigned {
 // commands always run at once.
 enum class ClientTiming { Now, NextTurn };
 
+// One command of the row, whole: everything that the ways in and the
+// menus, the tips and screen readers read of it, and what it runs. The
+// table (RowCommands.cpp) holds one for each RowCommand, in its order; a
+// new command is a record there, its runner, and its rows in the tests.
 struct RowCommandInfo {
-  const char* id;       // for traces and test reports: "ClosePage"
-  bool takesPage;       // it acts on a page, which the caller names
-  bool hasName;         // it has a name of its own (else a tab's caption speaks for it)
-  TabText name;         // what the menus, the tips and screen readers call it
+  RowCommand id;
+  const char* name;  // for traces and test reports: "ClosePage"
+  bool takesPage;    // it acts on a page, which the caller names
+  // What the menus, the tips and screen readers call it, in each language,
+  // with the access key a menu shows (&); none where a tab's caption speaks
+  // for it. A command that names its page has the words for a page (%1 its
+  // caption) and those for none.
+  Words words;
+  Words wordsForPage;
+  bool inTabMenu;       // an item of a tab's menu (in the table's order)
   ClientTiming timing;  // for a client's request
-  unsigned changes;     // RowChange
+  unsigned changes;     // RowChange: all it may change, and nothing more
+  // Whether there is something for it to act on now, given that the row
+  // takes input and that the page, for a command that takes one, is the
+  // row's (at `index`). No handler is asked.
+  bool (*available)(const TTabStrip& row, int index) noexcept;
+  // The pages it closes, the last first, as closing them by hand would go;
+  // null for a command that closes none itself.
+  std::vector<TRzTabSheet*> (*closes)(const TRzPageControl& control, int index);
+  // Runs it; handlers run in it and may destroy the row. A menu opens at
+  // `at` on the screen, or where the keyboard's menus open when null.
+  void (*run)(TTabStrip& row, TRzTabSheet* page, const POINT* at);
 };
 const RowCommandInfo& InfoOf(RowCommand command) noexcept;
 
-// Its name in the user's language: closing the active page names the page
-// (with none, the plain words). Its key and tip are RowKeys'.
+// The first fault of a table of commands, or null: a record out of its
+// place, one without a runner or a test of availability, words in one
+// language only, a command that closes pages without saying so, two items
+// of the tab menu with one access key. The table's own is checked by the tests.
+const char* CommandTableFault(const RowCommandInfo* table, size_t count) noexcept;
+const RowCommandInfo* CommandTable() noexcept;
+
+// The commands of a tab's menu, in the menu's order.
+std::vector<RowCommand> TabMenuCommands();
+
+// Its name in the user's language, for this page: closing the active page
+// names the page (with none, the plain words). Its key and tip are RowKeys'.
 std::wstring CommandName(RowCommand command, const TRzTabSheet* page);
 
 // Whether the row takes input now, by the library's modal rule

@@ -27,4 +27,12 @@ struct PartRef {
 // The row's own buttons: every part but the row and its tabs.
 constexpr bool IsButton(RowPart part) noexcept { return part != RowPart::Row && part != RowPart::Tab; }
 
+// The buttons, in the order the screen shows them, left to right: the close
+// button on the active tab, then after the tabs the two arrows and the
+// button that lists every page (while the tabs do not fit), and the close
+// button at the end of the row. Painting, hit testing, the tips and both
+// accessibility interfaces go through them in this order.
+inline constexpr RowPart kButtons[] = {RowPart::ActiveClose, RowPart::ScrollLeft, RowPart::ScrollRight,
+                                       RowPart::PageList, RowPart::RowClose};
+
 }  // namespace tabs

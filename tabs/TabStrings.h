@@ -1,9 +1,8 @@
 #pragma once
-// The tab row's own words, in each language it speaks: the name screen
-// readers hear for the row, and the names of its commands, which its
-// buttons, tips and menus show (RowCommands.h). The row speaks the user's
-// interface language, as the system's own controls do: simplified Chinese,
-// or English.
+// The tab row's languages: the row speaks the user's interface language, as
+// the system's own controls do: simplified Chinese, or English. Its words
+// stand beside what they name: the row's own name here, each command's in
+// its record (RowCommands.h).
 
 #include <windows.h>
 
@@ -11,32 +10,26 @@
 
 namespace tabs {
 
-enum class TabText {
-  Pages,  // the row itself
-  // Closing the active page: named after it, %1 being its caption, or with
-  // no page to close the plain words.
-  CloseNamed,
-  ClosePage,
-  ScrollLeft,  // the arrows
-  ScrollRight,
-  // A tab's menu, each with its access key (&).
-  MenuClose,
-  MenuCloseOthers,
-  MenuCloseRight,
-  AllPages,  // the list of every page
+// A text in each of the row's languages.
+struct Words {
+  const wchar_t* english = nullptr;
+  const wchar_t* chinese = nullptr;
 };
+
+// What screen readers call the row itself.
+inline constexpr Words kRowName{L"Pages", L"页面"};
 
 // The language of the row's words for a user interface language: simplified
 // Chinese for Chinese as written in mainland China and Singapore (and for
 // simplified Chinese with no region), English for every other language.
 LANGID TabTextLanguage(LANGID userInterfaceLanguage) noexcept;
 
-// A word in one of the row's languages (English for any other).
-const wchar_t* TabTextIn(LANGID language, TabText text) noexcept;
-// The word in the user's interface language.
-const wchar_t* TabTextFor(TabText text) noexcept;
+// The words in one of the row's languages (English for any other).
+const wchar_t* WordsIn(LANGID language, const Words& words) noexcept;
+// The words in the user's interface language.
+const wchar_t* InUserLanguage(const Words& words) noexcept;
 
-// A word with %1 replaced by `argument` (once: the argument itself is never
+// A text with %1 replaced by `argument` (once: the argument itself is never
 // read for %1).
 std::wstring FormatTabText(const std::wstring& format, const std::wstring& argument);
 

@@ -215,6 +215,16 @@ void TTabStrip::WndProc(Message& message) {
   TWinControl::WndProc(message);
 }
 
+// --- size ----------------------------------------------------------------------------------
+
+void TTabStrip::WmSize(Message& message) {
+  DefaultHandler(message);
+  // A row that grows narrower keeps the active tab in view, as activating a
+  // tab brings it into view: a tab scrolled off the end could be neither
+  // seen nor found by a screen reader.
+  ScrollIntoView(control_.ActivePageIndex());
+}
+
 // Screen readers ask for the client object (MSAA); every other question
 // goes to UI Automation with the row's provider, which answers the questions
 // it knows (its own, UiaRootObjectId, and those by which it brings the
@@ -261,13 +271,6 @@ void TTabStrip::TopLevelEnabledChanged() {
 
 RowCommandQueue::Answer TTabStrip::AskCommand(RowCommand command, TRzTabSheet* page) {
   return commands_.Ask(*this, command, page);
-}
-
-void TTabStrip::ButtonUsed(RowPart button) {
-  if (automation_ && IsButton(button) && button != RowPart::PageList) {
-    automation_->RaiseEvent({button, button == RowPart::ActiveClose ? control_.ActivePageIndex() : -1},
-                            uia::kInvokeInvokedEventId);
-  }
 }
 
 void TTabStrip::ScrollIntoView(int index) { RelayoutFrom(ScrollToShow(Metrics(), State(), index)); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RowCommands.h"
+#include "RowKeys.h"
 #include "TabStripColors.h"
 #include "TabStripEvents.h"
 #include "TabStripGeometry.h"
@@ -46,9 +47,9 @@ class TTabStrip : public forms::TWinControl {
   // The row's UI Automation element, if a client has asked for it; null otherwise.
   StripAutomation* Automation() const noexcept { return automation_; }
 
-  // One of the row's buttons was pressed, by the mouse or by a screen
-  // reader: UI Automation's clients hear that it was invoked.
-  void ButtonUsed(RowPart button);
+  // A key of the row's window (the page control hands them over) or, while
+  // the row has the focus, of its own; true when it was the row's (RowKeys.h).
+  bool PressKey(const forms::KeyPress& key, KeyScope scope, bool released = false);
   // A command that assistive technology asks for: run now, or at the next
   // turn of the loop (RowCommandQueue).
   RowCommandQueue::Answer AskCommand(RowCommand command, TRzTabSheet* page);
@@ -132,6 +133,9 @@ class TTabStrip : public forms::TWinControl {
   void RelayToTips(const forms::Message& message);
   void WmMouseMove(POINT point);
   void WmMouseLeave();
+  // A press of a button's, by the mouse: clients hear that it was invoked,
+  // and its command runs, on this page for a close button.
+  void PressButton(PartRef button, TRzTabSheet* page);
   void WmLeftButtonDown(POINT point);
   void WmLeftButtonUp(POINT point);
   void WmMiddleButtonDown(POINT point);

@@ -15,45 +15,14 @@ namespace tabs {
 using namespace forms;
 namespace {
 
-// Children: the tabs first (1 .. n), then the buttons that the row shows,
-// in the order of ButtonsOf. The button on the active tab is not a child of
-// its own here: the row's close button does the same.
-struct Children {
-  int tabs = 0;
-  RowButtons buttons;
-  long Count() const { return tabs + buttons.count; }
-};
-
-Children ChildrenOf(const TTabStrip& strip, const StripLayout& layout) {
-  return {strip.Control().PageCount(), ButtonsOf(layout)};
-}
+using Children = MsaaChildren;
 
 // The part a child id stands for; false for an id that stands for none.
 bool Resolve(const Children& children, const VARIANT& child, PartRef& part) {
-  if (child.vt != VT_I4) return false;
-  const long id = child.lVal;
-  if (id == CHILDID_SELF) {
-    part = {RowPart::Row, -1};
-    return true;
-  }
-  if (id >= 1 && id <= children.tabs) {
-    part = {RowPart::Tab, static_cast<int>(id - 1)};
-    return true;
-  }
-  const long button = id - children.tabs - 1;
-  if (button < 0 || button >= children.buttons.count) return false;
-  part = {children.buttons.parts[button], -1};
-  return true;
+  return child.vt == VT_I4 && children.PartOf(child.lVal, part);
 }
 
-long IdOf(const Children& children, PartRef part) {
-  if (part.part == RowPart::Row) return CHILDID_SELF;
-  if (part.part == RowPart::Tab) return part.tab + 1;
-  for (int i = 0; i < children.buttons.count; ++i) {
-    if (children.buttons.parts[i] == part.part) return children.tabs + 1 + i;
-  }
-  return CHILDID_SELF;
-}
+long IdOf(const Children& children, PartRef part) { return children.IdOf(part); }
 
 // What VariantInit does, without loading oleaut32 for it.
 void EmptyVariant(VARIANT* v) { v->vt = VT_EMPTY; }
@@ -73,7 +42,7 @@ HRESULT Answer(const TTabStrip* strip, Body&& body) noexcept {
   if (!strip) return CO_E_OBJNOTCONNECTED;
   try {
     const StripLayout layout = strip->Layout();
-    return body(layout, ChildrenOf(*strip, layout));
+    return body(layout, MsaaChildrenOf(*strip, layout));
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   } catch (...) {

@@ -228,7 +228,7 @@ HRESULT StripAutomation::Invoke() {
     if (!CommandOfPart(strip, part, command)) return uia::kInvalidOperation;
     const HRESULT asked = Ask(strip, command.command, command.page);
     // The button was pressed, as a click presses it: clients hear so.
-    if (SUCCEEDED(asked)) strip.ButtonUsed(part.part);
+    if (SUCCEEDED(asked)) strip.Events().Invoked(part);
     return asked;
   });
 }

@@ -16,36 +16,19 @@ using namespace forms;
 
 namespace {
 
-// The buttons the row shows, one bit each, with the close button on the
-// active tab.
-constexpr RowPart kButtons[] = {RowPart::ActiveClose, RowPart::RowClose, RowPart::ScrollLeft, RowPart::ScrollRight,
-                                RowPart::PageList};
-
 unsigned Bit(RowPart part) noexcept { return 1u << static_cast<unsigned>(part); }
 
+// The buttons the row shows, one bit each, the close button on the active tab included.
 unsigned ButtonsShown(const StripLayout& layout) noexcept {
   unsigned shown = 0;
-  if (layout.hasActiveClose) shown |= Bit(RowPart::ActiveClose);
-  const RowButtons buttons = ButtonsOf(layout);
-  for (int i = 0; i < buttons.count; ++i) shown |= Bit(buttons.parts[i]);
+  for (const RowPart button : kButtons) {
+    if (ButtonShown(layout, button)) shown |= Bit(button);
+  }
   return shown;
 }
 
-// MSAA's child id of a part: the tabs from 1, then the row's buttons (the
-// close button on the active tab is its tab's).
 LONG ChildIdOf(const TTabStrip& row, const StripLayout& layout, PartRef part) noexcept {
-  const int tabs = row.Control().PageCount();
-  switch (part.part) {
-    case RowPart::Row: return CHILDID_SELF;
-    case RowPart::Tab:
-    case RowPart::ActiveClose: return part.tab + 1;
-    default: break;
-  }
-  const RowButtons buttons = ButtonsOf(layout);
-  for (int i = 0; i < buttons.count; ++i) {
-    if (buttons.parts[i] == part.part) return tabs + 1 + i;
-  }
-  return CHILDID_SELF;
+  return MsaaChildrenOf(row, layout).IdOf(part);
 }
 
 void Notify(const TTabStrip& row, DWORD event, LONG child) noexcept {
@@ -76,6 +59,16 @@ void StripEvents::TabAdded(const TRzTabSheet& page) {
 void StripEvents::TabRemoved(unsigned serial, int index) { removed_.push_back({serial, index}); }
 
 void StripEvents::TabRenamed(const TRzTabSheet& page) { renamed_.emplace_back(&page); }
+
+void StripEvents::Invoked(PartRef button) {
+  // The moment it is pressed, while the button is still there: what it
+  // does is told once that has settled. The list of pages' button tells of
+  // its list opening instead.
+  StripAutomation* automation = row_.Automation();
+  if (automation && IsButton(button.part) && button.part != RowPart::PageList) {
+    automation->RaiseEvent(button, uia::kInvokeInvokedEventId);
+  }
+}
 
 void StripEvents::FocusArrived() noexcept {
   focused_ = true;

@@ -51,6 +51,9 @@ class StripEvents {
   void TabAdded(const TRzTabSheet& page);
   void TabRemoved(unsigned serial, int index);
   void TabRenamed(const TRzTabSheet& page);
+  // A button was pressed, by the mouse or by a client: UI Automation's
+  // clients hear that it was invoked, at once.
+  void Invoked(PartRef button);
   // The row took the keyboard's focus (it tells which tab has it), or let it go.
   void FocusArrived() noexcept;
   void FocusLeft() noexcept;

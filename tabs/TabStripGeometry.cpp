@@ -1,6 +1,7 @@
 #include "TabStripGeometry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <climits>
 
 #include "forms/Dpi.h"
@@ -152,14 +153,27 @@ StripLayout LayOutStrip(const StripMetrics& m, const StripState& s) {
   return layout;
 }
 
-RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, RowPart button) {
+bool ButtonShown(const StripLayout& layout, RowPart button) noexcept {
   switch (button) {
-    case RowPart::RowClose: return layout.hasRowClose ? layout.rowClose : RECT{};
-    case RowPart::ScrollLeft: return layout.scrolls ? layout.scrollLeft : RECT{};
-    case RowPart::ScrollRight: return layout.scrolls ? layout.scrollRight : RECT{};
-    case RowPart::PageList: return layout.scrolls ? layout.pageList : RECT{};
+    case RowPart::ActiveClose: return layout.hasActiveClose;
+    case RowPart::ScrollLeft:
+    case RowPart::ScrollRight:
+    case RowPart::PageList: return layout.scrolls;
+    case RowPart::RowClose: return layout.hasRowClose;
+    case RowPart::Tab:
+    case RowPart::Row: break;
+  }
+  return false;
+}
+
+RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, RowPart button) {
+  if (!ButtonShown(layout, button)) return {};
+  switch (button) {
+    case RowPart::RowClose: return layout.rowClose;
+    case RowPart::ScrollLeft: return layout.scrollLeft;
+    case RowPart::ScrollRight: return layout.scrollRight;
+    case RowPart::PageList: return layout.pageList;
     case RowPart::ActiveClose: {
-      if (!layout.hasActiveClose) return {};
       // The close glyph answers a little beyond its drawing, but only within
       // its tab and the tabs' area.
       const RECT reach = Inflate(layout.activeClose, m.closeHitMargin);
@@ -177,8 +191,10 @@ RECT ButtonArea(const StripMetrics& m, const StripLayout& layout, RowPart button
 }
 
 PartRef HitTest(const StripMetrics& m, const StripLayout& layout, POINT p) {
-  for (const RowPart button : {RowPart::RowClose, RowPart::ScrollLeft, RowPart::ScrollRight, RowPart::PageList}) {
-    if (Inside(ButtonArea(m, layout, button), p)) return {button, -1};
+  // From the end of the row back: in a row too narrow for them all, the
+  // close button at its end stands over what it covers.
+  for (auto button = std::rbegin(kButtons); *button != RowPart::ActiveClose; ++button) {
+    if (Inside(ButtonArea(m, layout, *button), p)) return {*button, -1};
   }
   if (!Inside(layout.tabsArea, p) || layout.count == 0) return {};
   if (layout.active >= 0 && Inside(ButtonArea(m, layout, RowPart::ActiveClose), p)) {

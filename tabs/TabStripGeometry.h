@@ -104,6 +104,8 @@ StripLayout LayOutStrip(const StripMetrics& metrics, const StripState& state);
 // glyph apart), or the row itself where there is none.
 PartRef HitTest(const StripMetrics& metrics, const StripLayout& layout, POINT point);
 
+// Whether the row shows this button now.
+bool ButtonShown(const StripLayout& layout, RowPart button) noexcept;
 // Where a button of the row answers the mouse (for the close glyph of the
 // active tab, a little more than its drawing); empty when the row does not
 // show that button. Only the buttons have one: for the row and a tab it is empty.

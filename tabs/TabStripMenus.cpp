@@ -24,12 +24,11 @@ using namespace forms;
 namespace {
 
 // The list's items: the page at each place, from here on. The tab menu's
-// items are its commands, numbered from 1.
+// items are its commands (TabMenuCommands), each numbered one above its
+// RowCommand.
 constexpr UINT kFirstPage = 100;
-
-// The commands of a tab's menu, in the menu's order.
-constexpr RowCommand kTabMenu[] = {RowCommand::ClosePage, RowCommand::CloseOtherPages,
-                                   RowCommand::ClosePagesToTheRight};
+static_assert(kRowCommandCount < kFirstPage);
+UINT ItemOf(RowCommand command) noexcept { return static_cast<UINT>(command) + 1; }
 
 // A popup menu, destroyed on every path.
 class PopupMenu {
@@ -68,11 +67,6 @@ POINT TTabStrip::BelowOnScreen(const RECT& part) const {
   return point;
 }
 
-bool TTabStrip::FocusCuesHidden() const {
-  const TForm* form = ParentForm(*this);
-  return form && (form->UiState() & UISF_HIDEFOCUS) != 0;
-}
-
 // A right click on a tab (or a touch held on it) opens that tab's menu where
 // it happened; Shift+F10 or the Menu key (no point, -1) opens the active
 // tab's, below it. Anywhere else the row has no menu of its own.
@@ -93,9 +87,11 @@ void TTabStrip::ShowTabMenu(TRzTabSheet& page, const POINT* screen) {
   if (!HandleAllocated() || control_.IndexOfPage(&page) < 0) return;
   const LifeWatch watch = Watch();
   const Watched<TRzTabSheet> chosen(&page);
-  bool would[std::size(kTabMenu)] = {};
-  for (size_t i = 0; i < std::size(kTabMenu) && watch.Alive() && chosen.Get(); ++i) {
-    would[i] = CommandWouldClose(*this, kTabMenu[i], page);
+  const std::vector<RowCommand> items = TabMenuCommands();
+  std::vector<bool> would;
+  for (const RowCommand command : items) {
+    if (!watch.Alive() || !chosen.Get()) break;
+    would.push_back(CommandWouldClose(*this, command, page));
   }
   // A handler asked may have taken the row or the page away.
   if (!watch.Alive() || !chosen.Get()) return;
@@ -109,15 +105,18 @@ void TTabStrip::ShowTabMenu(TRzTabSheet& page, const POINT* screen) {
     at = BelowOnScreen(IsRectEmpty(&tab) ? layout.tabsArea : tab);
   }
   PopupMenu menu;
-  for (size_t i = 0; i < std::size(kTabMenu); ++i) {
-    menu.Add(static_cast<UINT>(i + 1), CommandName(kTabMenu[i], &page), would[i]);
-  }
+  for (size_t i = 0; i < items.size(); ++i) menu.Add(ItemOf(items[i]), CommandName(items[i], &page), would[i]);
   // The menu's loop is the user's now: what changed so far is told first.
   events_.Settle();
   const UINT item =
       static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr));
-  if (!watch.Alive() || !chosen.Get() || item < 1 || item > std::size(kTabMenu)) return;
-  RunCommand(*this, kTabMenu[item - 1], chosen.Get());
+  if (!watch.Alive() || !chosen.Get()) return;
+  for (const RowCommand command : items) {
+    if (item == ItemOf(command)) {
+      RunCommand(*this, command, chosen.Get());
+      return;
+    }
+  }
 }
 
 void TTabStrip::ShowPageList() {

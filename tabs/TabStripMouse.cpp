@@ -21,14 +21,6 @@ POINT TTabStrip::PointOf(const Message& message) noexcept {
   return {GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
 }
 
-void TTabStrip::WmSize(Message& message) {
-  DefaultHandler(message);
-  // A row that grows narrower keeps the active tab in view, as activating a
-  // tab brings it into view: a tab scrolled off the end could be neither
-  // seen nor found by a screen reader.
-  ScrollIntoView(control_.ActivePageIndex());
-}
-
 // A notch of the wheel scrolls the row by a tab, as a press on an arrow does;
 // the wheel away from the user and the tilt to the left go towards the first
 // tab. A row whose tabs all fit leaves the wheel to its parent. Deltas finer
@@ -42,14 +34,6 @@ bool TTabStrip::WmMouseWheel(int delta, bool horizontal) {
   for (int i = 0; i < std::abs(notches) && RunCommand(*this, scroll, nullptr); ++i) {
   }
   return true;
-}
-
-// The tips are made for a user who points at the row, not for every row, and
-// hear of every mouse message before the row acts on it.
-void TTabStrip::RelayToTips(const Message& message) {
-  const HWND window = Handle();
-  if (message.msg == WM_MOUSEMOVE && !toolTips_.Serves(window)) toolTips_.Create(window, Metrics(), Layout());
-  toolTips_.Relay(message.msg, message.wParam, message.lParam);
 }
 
 void TTabStrip::WmMouseMove(POINT point) {
@@ -88,8 +72,7 @@ void TTabStrip::WmLeftButtonDown(POINT point) {
     case RowPart::PageList: RunCommand(*this, RowCommand::ShowPageList, nullptr); return;
     case RowPart::ScrollLeft:
     case RowPart::ScrollRight:
-      ButtonUsed(hit.part);
-      RunCommand(*this, CommandOf(hit.part), nullptr);
+      PressButton(hit, nullptr);
       // The first repeat comes after the keyboard's delay, as a held key's does.
       SetTimer(Handle(), kRepeatTimer, RepeatDelay(), nullptr);
       break;
@@ -118,8 +101,15 @@ void TTabStrip::WmTimer(UINT_PTR timer) {
   SetTimer(Handle(), kRepeatTimer, RepeatInterval(), nullptr);
   if (HitTest(Metrics(), Layout(), lastPoint_).part != arrow) return;
   if (!CommandAvailable(*this, CommandOf(arrow), nullptr)) return;
-  ButtonUsed(arrow);
-  RunCommand(*this, CommandOf(arrow), nullptr);
+  PressButton({arrow, -1}, nullptr);
+}
+
+void TTabStrip::PressButton(PartRef button, TRzTabSheet* page) {
+  // Heard before what it does, as a click is.
+  events_.Invoked(button);
+  // May destroy pages, or even this strip (it stays in memory, without a
+  // window, until the message is done).
+  RunCommand(*this, CommandOf(button.part), page);
 }
 
 // The keyboard's repeat delay and rate, as the user set them: the delay is
@@ -153,10 +143,7 @@ void TTabStrip::WmLeftButtonUp(POINT point) {
   // went meanwhile is not followed by another.
   const bool close = pressed.part == RowPart::ActiveClose || pressed.part == RowPart::RowClose;
   if (close && released.part == pressed.part && CommandAvailable(*this, RowCommand::CloseActivePage, page)) {
-    ButtonUsed(pressed.part);
-    // May destroy pages, or even this strip (it stays in memory, without a
-    // window, until the message is done).
-    RunCommand(*this, RowCommand::CloseActivePage, page);
+    PressButton(pressed, page);
   }
 }
 
@@ -199,43 +186,6 @@ void TTabStrip::WmCaptureChanged(HWND newCapture) {
 // The mouse stays with the strip while either button is still held on it.
 void TTabStrip::ReleaseCaptureUnlessHeld() {
   if (pressed_.part == RowPart::Row && !middlePressed_ && GetCapture() == Handle()) ReleaseCapture();
-}
-
-// The row's own keys (RowKeys): the arrows, Home and End, and the active
-// tab's menu from Shift+F10 (a system key) or the Menu key, as it comes up.
-bool TTabStrip::WmKey(UINT key, bool released) {
-  // Most keys that reach the row are none of its own (and every key comes
-  // up): the modifiers are read only for a key that may be.
-  if (!IsRowKey(key, KeyScope::Row, released)) return false;
-  return PressRowKey(*this, KeyPressOf(key), KeyScope::Row, released);
-}
-
-// The tips of the close buttons say which page they close; a cut caption's
-// tip is the whole caption.
-bool TTabStrip::WmNotify(NMHDR& header) {
-  switch (toolTips_.AsksFor(header)) {
-    case StripToolTips::Asked::CloseText:
-      toolTips_.AnswerTextRequest(header, CommandTip(RowCommand::CloseActivePage, control_.ActivePage()));
-      return true;
-    case StripToolTips::Asked::CutCaption: {
-      const TRzTabSheet* page = hover_.part == RowPart::Tab ? PageAt(hover_) : nullptr;
-      toolTips_.AnswerTextRequest(header, page ? page->Caption() : std::wstring());
-      return true;
-    }
-    case StripToolTips::Asked::Nothing: break;
-  }
-  return false;
-}
-
-// Whether a tab's caption is cut short (it ends in an ellipsis), in the font
-// it is drawn in: bold on the active tab, the row's own font elsewhere.
-bool TTabStrip::CaptionCut(const StripLayout& layout, int index) const {
-  const TabBox box = layout.Tab(index);
-  const int room = box.caption.right - box.caption.left;
-  if (index == layout.active && control_.BoldCurrentTab()) return captionWidths_[static_cast<size_t>(index)] > room;
-  // The bold width is the widest the caption gets: what fits in it fits in any font.
-  if (captionWidths_[static_cast<size_t>(index)] <= room) return false;
-  return MeasureCaption(control_.Pages(index)->Caption(), Font()) > room;
 }
 
 }  // namespace tabs

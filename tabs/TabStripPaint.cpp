@@ -9,6 +9,7 @@
 #include "TabSheet.h"
 #include "TabStrip.h"
 #include "TabStripColors.h"
+#include "forms/Form.h"
 #include "forms/Handles.h"
 #include "forms/SystemSettings.h"
 
@@ -30,6 +31,11 @@ RECT CenteredSquare(const RECT& around, int size) {
 }
 
 }  // namespace
+
+bool TTabStrip::FocusCuesHidden() const {
+  const TForm* form = ParentForm(*this);
+  return form && (form->UiState() & UISF_HIDEFOCUS) != 0;
+}
 
 // What decides the row's colours right now (see TabStripColors.h).
 StripColorInputs TTabStrip::ColorInputs() const {
@@ -78,19 +84,35 @@ void TTabStrip::WmPaint() {
   }
   RestoreDC(dc, saved);
 
-  if (layout.scrolls) {
-    if (needed(layout.scrollLeft)) {
-      PaintArrow(dc, colors, layout.scrollLeft, Pointing::Left, layout.canScrollLeft, RowPart::ScrollLeft);
+  // The row's buttons after its tabs, as the screen shows them; the one on
+  // the active tab is painted with its tab.
+  const StripMetrics metrics = Metrics();
+  for (const RowPart button : kButtons) {
+    if (button == RowPart::ActiveClose || !ButtonShown(layout, button)) continue;
+    switch (button) {
+      case RowPart::ScrollLeft:
+        if (needed(layout.scrollLeft)) {
+          PaintArrow(dc, colors, layout.scrollLeft, Pointing::Left, layout.canScrollLeft, button);
+        }
+        break;
+      case RowPart::ScrollRight:
+        if (needed(layout.scrollRight)) {
+          PaintArrow(dc, colors, layout.scrollRight, Pointing::Right, layout.canScrollRight, button);
+        }
+        break;
+      case RowPart::PageList:
+        if (needed(layout.pageList)) PaintArrow(dc, colors, layout.pageList, Pointing::Down, true, button);
+        break;
+      case RowPart::RowClose:
+        if (needed(layout.rowClose)) {
+          PaintCloseGlyph(dc, colors, CenteredSquare(layout.rowClose, metrics.closeSize), button,
+                          control_.ActivePageIndex() >= 0, colors.system.text);
+        }
+        break;
+      case RowPart::ActiveClose:
+      case RowPart::Tab:
+      case RowPart::Row: break;
     }
-    if (needed(layout.scrollRight)) {
-      PaintArrow(dc, colors, layout.scrollRight, Pointing::Right, layout.canScrollRight, RowPart::ScrollRight);
-    }
-    if (needed(layout.pageList)) PaintArrow(dc, colors, layout.pageList, Pointing::Down, true, RowPart::PageList);
-  }
-  if (layout.hasRowClose && needed(layout.rowClose)) {
-    const bool any = control_.ActivePageIndex() >= 0;
-    PaintCloseGlyph(dc, colors, CenteredSquare(layout.rowClose, Metrics().closeSize), RowPart::RowClose, any,
-                    colors.system.text);
   }
   buffer.Present(dirty);
 }

@@ -10,13 +10,42 @@ namespace tabs {
 
 RowButtons ButtonsOf(const StripLayout& layout) noexcept {
   RowButtons buttons{};
-  if (layout.hasRowClose) buttons.parts[buttons.count++] = RowPart::RowClose;
-  if (layout.scrolls) {
-    buttons.parts[buttons.count++] = RowPart::ScrollLeft;
-    buttons.parts[buttons.count++] = RowPart::ScrollRight;
-    buttons.parts[buttons.count++] = RowPart::PageList;
+  for (const RowPart button : kButtons) {
+    if (button != RowPart::ActiveClose && ButtonShown(layout, button)) buttons.parts[buttons.count++] = button;
   }
   return buttons;
+}
+
+MsaaChildren MsaaChildrenOf(const TTabStrip& strip, const StripLayout& layout) noexcept {
+  return {strip.Control().PageCount(), ButtonsOf(layout)};
+}
+
+long MsaaChildren::IdOf(PartRef part) const noexcept {
+  switch (part.part) {
+    case RowPart::Row: return CHILDID_SELF;
+    case RowPart::Tab:
+    case RowPart::ActiveClose: return part.tab + 1;
+    default: break;
+  }
+  for (int i = 0; i < buttons.count; ++i) {
+    if (buttons.parts[i] == part.part) return tabs + 1 + i;
+  }
+  return CHILDID_SELF;
+}
+
+bool MsaaChildren::PartOf(long id, PartRef& part) const noexcept {
+  if (id == CHILDID_SELF) {
+    part = {RowPart::Row, -1};
+    return true;
+  }
+  if (id >= 1 && id <= tabs) {
+    part = {RowPart::Tab, static_cast<int>(id - 1)};
+    return true;
+  }
+  const long button = id - tabs - 1;
+  if (button < 0 || button >= buttons.count) return false;
+  part = {buttons.parts[button], -1};
+  return true;
 }
 
 RowCommand CommandOf(RowPart button) noexcept {
@@ -53,30 +82,28 @@ bool PartShown(const TTabStrip& strip, const StripLayout& layout, PartRef part) 
   switch (part.part) {
     case RowPart::Row: return true;
     case RowPart::Tab: return part.tab >= 0 && part.tab < strip.Control().PageCount();
-    case RowPart::ActiveClose: return layout.hasActiveClose;
-    case RowPart::RowClose: return layout.hasRowClose;
-    case RowPart::ScrollLeft:
-    case RowPart::ScrollRight:
-    case RowPart::PageList: return layout.scrolls;
+    default: return ButtonShown(layout, part.part);
   }
-  return false;
 }
 
 std::wstring PartName(const TTabStrip& strip, PartRef part) {
-  if (part.part == RowPart::Row) return TabTextFor(TabText::Pages);
+  if (part.part == RowPart::Row) return InUserLanguage(kRowName);
   if (part.part == RowPart::Tab) return strip.Control().Pages(part.tab)->Caption();
   PartCommand command{};
   CommandOfPart(strip, part, command);
   return CommandName(command.command, command.page);
 }
 
+std::wstring PartTip(const TTabStrip& strip, PartRef part) {
+  PartCommand command{};
+  if (!IsButton(part.part) || !CommandOfPart(strip, part, command)) return {};
+  return CommandTip(command.command, command.page);
+}
+
 // A tip that says no more than the name is not help: it would only be heard twice.
 std::wstring PartHelp(const TTabStrip& strip, PartRef part) {
-  if (!IsButton(part.part)) return {};
-  PartCommand command{};
-  CommandOfPart(strip, part, command);
-  std::wstring tip = CommandTip(command.command, command.page);
-  return tip == CommandName(command.command, command.page) ? std::wstring() : tip;
+  std::wstring tip = PartTip(strip, part);
+  return tip == PartName(strip, part) ? std::wstring() : tip;
 }
 
 std::wstring PartShortcut(PartRef part) {

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 
 #include "RowCommands.h"
@@ -19,14 +20,28 @@ namespace tabs {
 
 class TTabStrip;
 
-// The buttons of the row after its tabs, in the order screen readers meet
-// them; only those the row shows now. The close button on the active tab
-// is not among them: it belongs to its tab.
+// The buttons of the row after its tabs that it shows now, in the order of
+// the screen (kButtons). The close button on the active tab is not among
+// them: it belongs to its tab.
 struct RowButtons {
-  RowPart parts[4];
+  RowPart parts[std::size(kButtons) - 1];
   int count = 0;
 };
 RowButtons ButtonsOf(const StripLayout& layout) noexcept;
+
+// MSAA's children of the row: the tabs from 1, then its buttons (ButtonsOf).
+// The close button on the active tab is no child of its own: it counts as
+// its tab, as the row's close button does the same.
+struct MsaaChildren {
+  int tabs = 0;
+  RowButtons buttons;
+  long Count() const noexcept { return tabs + buttons.count; }
+  // A part's child id (CHILDID_SELF for the row, and for a part not shown).
+  long IdOf(PartRef part) const noexcept;
+  // The part a child id stands for; false for an id that stands for none.
+  bool PartOf(long id, PartRef& part) const noexcept;
+};
+MsaaChildren MsaaChildrenOf(const TTabStrip& strip, const StripLayout& layout) noexcept;
 
 // The command a part carries out, and the page it names (for a tab, its
 // page; for a close button, the active page); false for the row itself.
@@ -42,7 +57,9 @@ RowCommand CommandOf(RowPart button) noexcept;
 bool PartShown(const TTabStrip& strip, const StripLayout& layout, PartRef part) noexcept;
 // Its name: the row's, a tab's caption, or the name of its command.
 std::wstring PartName(const TTabStrip& strip, PartRef part);
-// What the mouse's tip on it adds to its name: its key; empty for none.
+// The tip the mouse shows on a button: its name, then its key.
+std::wstring PartTip(const TTabStrip& strip, PartRef part);
+// What the tip adds to its name: its key; empty for none.
 std::wstring PartHelp(const TTabStrip& strip, PartRef part);
 // The key that does what the part does; empty for none.
 std::wstring PartShortcut(PartRef part);

@@ -1,7 +1,6 @@
 #pragma once
 // The tips of a tab row: one tooltip window of the common controls, owned by
-// the row, with a tool for each button (the two close buttons, the two
-// scroll arrows and the list of pages) and one for the tab under the mouse
+// the row, with a tool for each button (kButtons) and one for the tab under the mouse
 // when its caption is cut short, which shows the whole caption. A button's
 // rectangle is where it answers the mouse (ButtonArea), moved when the
 // layout changes; the tab's is that tab, moved as the mouse goes from tab
@@ -13,8 +12,10 @@
 #include <windows.h>
 
 #include <array>
+#include <iterator>
 #include <string>
 
+#include "RowParts.h"
 #include "TabStripGeometry.h"
 
 namespace tabs {
@@ -43,18 +44,20 @@ class StripToolTips {
   // Shows the tooltip a mouse message of the row, so that it knows when to
   // show and hide a tip.
   void Relay(UINT msg, WPARAM wParam, LPARAM lParam) const noexcept;
-  // The close buttons' tip names the page they close, and a cut caption's is
-  // the caption, so the tooltip asks for them each time it shows
-  // (TTN_GETDISPINFO, sent to the row). What a question asks for:
-  enum class Asked { Nothing, CloseText, CutCaption };
+  // A tip is asked for each time it shows (TTN_GETDISPINFO, sent to the
+  // row), and made by the row as it is then: a button's names its command
+  // and key (a close button's, the page it closes), a cut caption's is the
+  // caption. What a question asks for:
+  struct Asked {
+    enum class Kind { Nothing, Button, CutCaption } kind = Kind::Nothing;
+    RowPart button = RowPart::Row;
+  };
   Asked AsksFor(const NMHDR& header) const noexcept;
   // Answers the question in `header` with `text`.
   void AnswerTextRequest(NMHDR& header, const std::wstring& text);
   void Destroy() noexcept;
 
  private:
-  static constexpr std::array<RowPart, 5> kButtons{RowPart::ActiveClose, RowPart::RowClose, RowPart::ScrollLeft,
-                                                   RowPart::ScrollRight, RowPart::PageList};
   // The cut caption's tool, apart from the buttons' ids (their RowParts).
   static constexpr UINT_PTR kCutCaption = 100;
 
@@ -62,7 +65,7 @@ class StripToolTips {
   HWND row_ = nullptr;
   // Each tool's rectangle as the tooltip has it, so that a layout change
   // that leaves a button in place costs no message.
-  std::array<RECT, kButtons.size()> placed_{};
+  std::array<RECT, std::size(kButtons)> placed_{};
   RECT cutCaption_{};
   // The last text handed out: the tooltip reads it after the answer returns.
   std::wstring text_;

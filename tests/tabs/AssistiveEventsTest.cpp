@@ -235,7 +235,8 @@ const EventCase kEvents[] = {
        AnswerNextMenu({VK_ESCAPE});
        ClickAt(t.Strip(), Centre(t.Layout().pageList));
      },
-     S{"state 34", "state 34"}, S{"ExpandCollapseState All pages: 0 > 1", "ExpandCollapseState All pages: 1 > 0"}},
+     // The list's button is the row's third child after its 30 tabs: the arrows come first.
+     S{"state 33", "state 33"}, S{"ExpandCollapseState All pages: 0 > 1", "ExpandCollapseState All pages: 1 > 0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AssistiveEvents, testing::ValuesIn(kEvents));

@@ -255,7 +255,7 @@ struct Command {
 };
 constexpr int kLastFirst = -2;
 
-void PrintTo(const Command& c, std::ostream* out) { *out << InfoOf(c.command).id << "(" << c.page << ")"; }
+void PrintTo(const Command& c, std::ostream* out) { *out << InfoOf(c.command).name << "(" << c.page << ")"; }
 
 class RowCommandPaths;
 struct PathCase {
@@ -307,8 +307,9 @@ class RowCommandPaths : public WithRowCommands, public testing::WithParamInterfa
     }
     return *accessible_;
   }
-  // A button's MSAA child: after the tabs, the close button, then the arrows
-  // and the list's button.
+  // The nth button's MSAA child, from 1: after the tabs, the buttons the row
+  // shows as the screen shows them (the arrows and the list's button, while
+  // it scrolls, then the close button).
   long ButtonChild(int nth) const { return form->Pages->PageCount() + nth; }
 
   // UI Automation.
@@ -534,7 +535,7 @@ const PathCase kPaths[] = {
      kScrolls,
      0,
      Focus::Row,
-     [](P& t) { EXPECT_EQ(t.Accessible().accDoDefaultAction(ChildId(t.ButtonChild(3))), S_OK); },
+     [](P& t) { EXPECT_EQ(t.Accessible().accDoDefaultAction(ChildId(t.ButtonChild(2))), S_OK); },
      {{C::ScrollRight}}},
     {"MSAA",
      "the list button's default action",
@@ -543,7 +544,7 @@ const PathCase kPaths[] = {
      Focus::Row,
      [](P& t) {
        AnswerNextMenu({VK_ESCAPE});
-       EXPECT_EQ(t.Accessible().accDoDefaultAction(ChildId(t.ButtonChild(4))), S_OK);
+       EXPECT_EQ(t.Accessible().accDoDefaultAction(ChildId(t.ButtonChild(3))), S_OK);
      },
      {{C::ShowPageList}}},
     {"MSAA",
@@ -720,6 +721,56 @@ TEST_F(RowCommandTargets, AHandlerThatPaintsWhileAPageClosesFindsTheRowWhole) {
   Application->OnException = nullptr;
   EXPECT_EQ(errors, std::vector<std::wstring>{});
   EXPECT_EQ(Captions(), kThree);
+}
+
+// The table of commands checks itself: the real one has no fault, and each
+// kind of fault a new record could bring in is found in a doctored copy.
+TEST(RowCommandTable, HasAWholeRecordForEachCommandAndDistinctAccessKeys) {
+  ASSERT_EQ(CommandTableFault(CommandTable(), kRowCommandCount), nullptr);
+  const auto at = [](RowCommand command) { return static_cast<size_t>(command); };
+  const struct {
+    const char* doctored;
+    std::function<void(std::vector<RowCommandInfo>&)> doctor;
+    const char* fault;
+  } cases[] = {
+      {"a record left out", [](auto& t) { t.pop_back(); }, "not a record for each command"},
+      {"two records swapped",
+       [&](auto& t) { std::swap(t[at(RowCommand::ScrollLeft)], t[at(RowCommand::ScrollRight)]); },
+       "a record out of its place"},
+      {"no runner", [&](auto& t) { t[at(RowCommand::ShowTab)].run = nullptr; },
+       "a record without a name, a test of availability or a runner"},
+      {"no test of availability", [&](auto& t) { t[at(RowCommand::FocusTab)].available = nullptr; },
+       "a record without a name, a test of availability or a runner"},
+      {"no Chinese", [&](auto& t) { t[at(RowCommand::ScrollLeft)].words.chinese = nullptr; },
+       "words in one language only"},
+      {"no English for a page", [&](auto& t) { t[at(RowCommand::CloseActivePage)].wordsForPage.english = nullptr; },
+       "words in one language only"},
+      {"closing pages unsaid", [&](auto& t) { t[at(RowCommand::CloseOtherPages)].changes = kChangesActivePage; },
+       "a command that closes pages and does not say so"},
+      {"a menu item without a key",
+       [&](auto& t) {
+         t[at(RowCommand::ClosePage)].words = {L"Close", L"关闭(&C)"};
+       },
+       "a menu item without words or an access key"},
+      {"a menu item without words", [&](auto& t) { t[at(RowCommand::ScrollToTab)].inTabMenu = true; },
+       "a menu item without words or an access key"},
+      {"two items with one key",
+       [&](auto& t) {
+         t[at(RowCommand::CloseOtherPages)].words = {L"&Close others", L"关闭其他页面(&O)"};
+       },
+       "two items of the tab menu with one access key"},
+      {"two items with one key, in Chinese, whatever the case",
+       [&](auto& t) {
+         t[at(RowCommand::ClosePagesToTheRight)].words = {L"Close pages to the &right", L"关闭右侧(&o)"};
+       },
+       "two items of the tab menu with one access key"},
+  };
+  for (const auto& c : cases) {
+    std::vector<RowCommandInfo> table(CommandTable(), CommandTable() + kRowCommandCount);
+    c.doctor(table);
+    const char* fault = CommandTableFault(table.data(), table.size());
+    EXPECT_STREQ(fault, c.fault) << c.doctored;
+  }
 }
 
 }  // namespace

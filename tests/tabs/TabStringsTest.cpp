@@ -1,5 +1,6 @@
-// The tab row's words: which language a user gets, and what the row's table
-// says in it, against the tests' own table of the row's words.
+// The tab row's languages: which one a user gets, and a caption put into
+// the words that name a page. (What the row says in each language is read
+// where it is said: the names screen readers hear, the tips and the menus.)
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,10 @@
 namespace tabs_test {
 namespace {
 
-using tabs::TabText;
-using tabs::TabTextIn;
 using tabs::TabTextLanguage;
 
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kChinese = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
-
-// Each of the row's words, as the tests' table has it.
-struct Word {
-  TabText text;
-  std::wstring (*expected)(const RowWords&);
-};
-const Word kWordsOfTheRow[] = {
-    {TabText::Pages, [](const RowWords& w) { return std::wstring(w.row); }},
-    {TabText::CloseNamed, [](const RowWords& w) { return w.closeBefore + std::wstring(L"%1") + w.closeAfter; }},
-    {TabText::ClosePage, [](const RowWords& w) { return std::wstring(w.closeNone); }},
-    {TabText::ScrollLeft, [](const RowWords& w) { return std::wstring(w.scrollLeft); }},
-    {TabText::ScrollRight, [](const RowWords& w) { return std::wstring(w.scrollRight); }},
-    {TabText::MenuClose, [](const RowWords& w) { return std::wstring(w.menuClose); }},
-    {TabText::MenuCloseOthers, [](const RowWords& w) { return std::wstring(w.menuCloseOthers); }},
-    {TabText::MenuCloseRight, [](const RowWords& w) { return std::wstring(w.menuCloseRight); }},
-    {TabText::AllPages, [](const RowWords& w) { return std::wstring(w.allPages); }},
-};
 
 TEST(TabStrings, EachUserLanguageGetsTheRowsWordsInTheRightLanguage) {
   const struct {
@@ -57,11 +39,7 @@ TEST(TabStrings, EachUserLanguageGetsTheRowsWordsInTheRightLanguage) {
   for (const auto& c : cases) {
     const LANGID language = TabTextLanguage(c.language);
     EXPECT_EQ(language, c.words) << c.user;
-    const RowWords& words = *WordsIn(c.words);
-    for (const Word& word : kWordsOfTheRow) {
-      EXPECT_EQ(TabTextIn(language, word.text), word.expected(words))
-          << c.user << ", word " << static_cast<int>(word.text);
-    }
+    EXPECT_EQ(std::wstring(tabs::WordsIn(language, tabs::kRowName)), WordsIn(c.words)->row) << c.user;
   }
 }
 

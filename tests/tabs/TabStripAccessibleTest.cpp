@@ -90,12 +90,12 @@ TEST_F(TabStripAccessible, ScreenReadersHearTheRowsButtonsNamedInTheUsersLanguag
     long id;
     std::wstring name;
   } cases[] = {{0, CHILDID_SELF, words->row},
-               {0, tabs + 1, words->CloseName(0, Captions())},
-               {2, tabs + 1, words->CloseName(2, Captions())},
-               {-1, tabs + 1, words->CloseName(-1, Captions())},
-               {0, tabs + 2, words->scrollLeft},
-               {0, tabs + 3, words->scrollRight},
-               {0, tabs + 4, words->allPages}};
+               {0, tabs + 1, words->scrollLeft},
+               {0, tabs + 2, words->scrollRight},
+               {0, tabs + 3, words->allPages},
+               {0, tabs + 4, words->CloseName(0, Captions())},
+               {2, tabs + 4, words->CloseName(2, Captions())},
+               {-1, tabs + 4, words->CloseName(-1, Captions())}};
   for (const auto& c : cases) {
     form->Pages->SetActivePageIndex(c.active);
     EXPECT_EQ(Name(c.id), c.name) << "child " << c.id << ", page " << c.active << " active";

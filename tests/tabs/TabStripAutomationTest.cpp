@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
 #include <oleauto.h>
 
 #include <functional>
@@ -92,21 +93,60 @@ TEST_F(TabStripAutomation, TheRowIsATabOfTabItemsFollowedByItsButtons) {
   EXPECT_EQ(As<IUnknown>(Element({RowPart::Tab, 2}).Get()).Get(), As<IUnknown>(children[2].Get()).Get());
 }
 
-TEST_F(TabStripAutomation, AScrollingRowListsItsArrowsAndTheListOfPagesAfterItsCloseButton) {
-  AddPages(20);
-  Pump();
-  ASSERT_TRUE(Layout().scrolls);
-  const auto children = Children(Row());
-  const size_t tabs = static_cast<size_t>(form->Pages->PageCount());
-  ASSERT_EQ(children.size(), tabs + 4);
-  const wchar_t* ids[] = {L"CloseButton", L"ScrollLeftButton", L"ScrollRightButton", L"PageListButton"};
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(Property(As<IRawElementProviderSimple>(children[tabs + i].Get()).Get(), UIA_AutomationIdPropertyId),
-              Value(std::wstring(ids[i])));
+// Both interfaces list the row's buttons after its tabs as the screen shows
+// them, left to right: a reader moving through the row meets them where
+// they stand. One table, read through MSAA and UI Automation alike.
+TEST_F(TabStripAutomation, BothInterfacesListTheButtonsInScreenOrder) {
+  const RowWords* words = WordsOfThisRun();
+  ASSERT_NE(words, nullptr);
+  const struct {
+    bool scrolls;
+    std::vector<std::wstring> automationIds;
+  } cases[] = {
+      {false, {L"CloseButton"}},
+      {true, {L"ScrollLeftButton", L"ScrollRightButton", L"PageListButton", L"CloseButton"}},
+  };
+  for (const auto& c : cases) {
+    if (c.scrolls) AddPages(20);
+    Pump();
+    ASSERT_EQ(Layout().scrolls, c.scrolls);
+    const size_t tabs = static_cast<size_t>(form->Pages->PageCount());
+    // UI Automation: the ids, and each button right of the one before.
+    const auto children = Children(Row());
+    ASSERT_EQ(children.size(), tabs + c.automationIds.size());
+    std::vector<std::wstring> uiaNames;
+    double left = -1;
+    for (size_t i = 0; i < c.automationIds.size(); ++i) {
+      IRawElementProviderFragment* button = children[tabs + i].Get();
+      EXPECT_EQ(Property(As<IRawElementProviderSimple>(button).Get(), UIA_AutomationIdPropertyId),
+                Value(c.automationIds[i]));
+      UiaRect rect{};
+      ASSERT_EQ(button->get_BoundingRectangle(&rect), S_OK);
+      EXPECT_GT(rect.left, left) << "button " << i << " stands right of the one before";
+      left = rect.left;
+      const Value name = Property(As<IRawElementProviderSimple>(button).Get(), UIA_NamePropertyId);
+      uiaNames.push_back(std::holds_alternative<std::wstring>(name) ? std::get<std::wstring>(name) : L"?");
+    }
+    // MSAA: the same buttons, in the same order.
+    IAccessible* accessible = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(Strip().Handle(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&accessible)),
+              S_OK);
+    long count = 0;
+    EXPECT_EQ(accessible->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, static_cast<long>(children.size()));
+    std::vector<std::wstring> msaaNames;
+    for (long id = static_cast<long>(tabs) + 1; id <= count; ++id) {
+      BSTR name = nullptr;
+      EXPECT_EQ(accessible->get_accName(ChildId(id), &name), S_OK);
+      msaaNames.emplace_back(name ? name : L"");
+      SysFreeString(name);
+    }
+    accessible->Release();
+    EXPECT_EQ(msaaNames, uiaNames);
+    EXPECT_EQ(msaaNames.back(), words->CloseName(form->Pages->ActivePageIndex(), Captions()))
+        << "the close button ends the row";
   }
-  Ref<IRawElementProviderFragment> none;
-  EXPECT_EQ(children.back()->Navigate(NavigateDirection_NextSibling, none.Out()), S_OK);
-  EXPECT_FALSE(none);
 }
 
 // --- properties: element x property x state -------------------------------------------------
