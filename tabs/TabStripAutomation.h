@@ -4,17 +4,19 @@
 // TabStripAccessible, telling the same (TabStripParts).
 //
 // The tree: the row, a Tab, is the root of a fragment; its children are a
-// TabItem for each page, in order, then the buttons it shows (the close
-// button at the end of the row, the two scroll arrows); the close button on
-// the active tab is a child of that tab's item. The row has the Selection
+// TabItem for each page, in order, then the buttons it shows, as the
+// screen shows them (ButtonsOf: the two scroll arrows and the button that
+// lists every page while the row scrolls, then the close button at its
+// end); the close button on the active tab is a child of that tab's item.
+// The row has the Selection
 // pattern (one tab selected, always one while there are pages) and Scroll
 // (horizontal only, a tab a step, as the arrows scroll); each TabItem has
 // SelectionItem (Select does what a click on the tab does) and ScrollItem;
 // each button has Invoke (a close goes through OnClose), but the button that
 // lists every page, which has ExpandCollapse. Every action is one of the
-// row's commands; those that run the application's handlers (Select,
-// SetFocus on a tab, Invoke, Expand) run once the call has returned, on the
-// page the element stands for. While the row takes no input (a modal dialog
+// row's commands; those that may run the application's handlers (Select,
+// SetFocus on a tab, Invoke on a close button, Expand) run once the call has
+// returned, on the page the element stands for, and a scroll runs at once. While the row takes no input (a modal dialog
 // disables the window behind it) every element reports IsEnabled false and
 // every action answers UIA_E_ELEMENTNOTENABLED.
 //
