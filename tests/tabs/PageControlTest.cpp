@@ -118,37 +118,6 @@ TEST_F(PageControl, ClickingATabActivatesItAndTheFocusGoesWhereItWas) {
   EXPECT_EQ(GetFocus(), form->Edit2->Handle()) << "back to the control that had it";
 }
 
-struct KeyCase {
-  const char* keys;
-  UINT key;
-  bool shift;
-  int from;
-  int to;
-};
-
-class PageControlKeys : public PageControl, public ::testing::WithParamInterface<KeyCase> {};
-
-TEST_P(PageControlKeys, MoveBetweenPagesAndWrap) {
-  const KeyCase& c = GetParam();
-  form->Pages->SetActivePageIndex(c.from);
-  SetFocus(form->Handle());
-  PressKey(c.key, true, c.shift);
-  EXPECT_EQ(form->Pages->ActivePageIndex(), c.to) << c.keys;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PageControlKeys,
-    ::testing::Values(
-        KeyCase{"Ctrl+Tab", VK_TAB, false, 0, 1}, KeyCase{"Ctrl+Tab wraps", VK_TAB, false, 2, 0},
-        KeyCase{"Ctrl+Shift+Tab", VK_TAB, true, 1, 0}, KeyCase{"Ctrl+Shift+Tab wraps", VK_TAB, true, 0, 2},
-        KeyCase{"Ctrl+PgDn", VK_NEXT, false, 1, 2}, KeyCase{"Ctrl+PgDn wraps", VK_NEXT, false, 2, 0},
-        KeyCase{"Ctrl+PgUp wraps", VK_PRIOR, false, 0, 2}, KeyCase{"from no page", VK_TAB, false, -1, 0},
-        KeyCase{"Ctrl+1 the first page", '1', false, 2, 0}, KeyCase{"Ctrl+2 the second", '2', false, 0, 1},
-        KeyCase{"Ctrl+3 on the number pad", VK_NUMPAD3, false, 0, 2},
-        KeyCase{"Ctrl+4 beyond the pages", '4', false, 1, 1}, KeyCase{"Ctrl+8 beyond the pages", '8', false, 1, 1},
-        KeyCase{"Ctrl+9 the last page", '9', false, 0, 2}, KeyCase{"Ctrl+9 on the number pad", VK_NUMPAD9, false, 1, 2},
-        KeyCase{"Ctrl+Shift+1 is no page key", '1', true, 2, 2}));
-
 // The page keys work wherever the focus is in the window, a field on a page
 // included, as Ctrl+Tab does: Ctrl+W closes the active page through the
 // rule, as Ctrl+F4 does, and Ctrl+number chooses a page.

@@ -312,17 +312,37 @@ TEST_F(TabStrip, AThousandPagesWorkAsThreeDo) {
   accessible->Release();
 }
 
+// The keyboard's repeat, set for a test (for this session only) and put
+// back as it was.
+class KeyboardRepeat {
+ public:
+  KeyboardRepeat(int delay, DWORD speed) {
+    SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delay_, 0);
+    SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed_, 0);
+    SystemParametersInfoW(SPI_SETKEYBOARDDELAY, static_cast<UINT>(delay), nullptr, 0);
+    SystemParametersInfoW(SPI_SETKEYBOARDSPEED, speed, nullptr, 0);
+  }
+  KeyboardRepeat(const KeyboardRepeat&) = delete;
+  KeyboardRepeat& operator=(const KeyboardRepeat&) = delete;
+  ~KeyboardRepeat() {
+    SystemParametersInfoW(SPI_SETKEYBOARDDELAY, static_cast<UINT>(delay_), nullptr, 0);
+    SystemParametersInfoW(SPI_SETKEYBOARDSPEED, speed_, nullptr, 0);
+  }
+
+ private:
+  int delay_ = 1;
+  DWORD speed_ = 31;
+};
+
 // A held arrow scrolls a tab, then, after the keyboard's repeat delay, a tab
 // each time a held key would repeat; off the arrow the repeat waits, and it
-// ends when the button comes up.
+// ends when the button comes up. The keyboard set to its shortest delay (a
+// quarter of a second) and its fastest repeat (about 30 a second).
 TEST_F(TabStrip, AHeldArrowScrollsAgainAtTheKeyboardsRepeat) {
   AddPages(60);
-  int delayIndex = 1;
-  DWORD speed = 31;
-  SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delayIndex, 0);
-  SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
-  const int delay = (delayIndex + 1) * 250;
-  const int interval = static_cast<int>(1000.0 / (2.5 + static_cast<double>(speed) * 27.5 / 31.0));
+  const KeyboardRepeat fastest(0, 31);
+  const int delay = 250;
+  const int interval = 1000 / 30;
   const HWND row = Strip().Handle();
   const POINT arrow = Centre(Layout().scrollRight);
   const LPARAM onArrow = MAKELPARAM(arrow.x, arrow.y);
