@@ -49,6 +49,7 @@ void ShowKeyboardCues(const MSG& msg) {
   WORD cues = 0;
   switch (msg.wParam) {
     case VK_TAB:
+    case VK_F6:
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:

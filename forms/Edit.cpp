@@ -37,6 +37,7 @@ void TEdit::HandleCreated() {
 }
 
 void TEdit::WndProc(Message& message) {
+  if (WmWordDelete(message)) return;
   // Enter and Esc mean nothing to a one-line field; without this the control beeps.
   if (message.msg == WM_CHAR && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) return;
   TWinControl::WndProc(message);

@@ -1,6 +1,7 @@
 #pragma once
 // A one-line text field. It takes any Unicode text, of any length Windows
-// allows (there is no length limit of our own).
+// allows (there is no length limit of our own). Ctrl+Backspace deletes the
+// word before the caret.
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ class TEdit : public TWinControl {
   void WndProc(Message& message) override;
   bool WmNotificationReturned(Message& message) override;
   void Teardown() noexcept override { OnChange = nullptr; }
+
+ private:
+  // Ctrl+Backspace, and the character it types (EditWordDelete.cpp): true
+  // when the message was one of them, and is done with.
+  bool WmWordDelete(const Message& message);
+  void DeleteWordBeforeCaret();
 };
 
 }  // namespace forms

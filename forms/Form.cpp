@@ -180,10 +180,18 @@ void TForm::FocusContent() {
 }
 
 void TForm::DescendantFocused(TWinControl& control) noexcept {
-  // The nearest form keeps it, and the news goes no further: a form further
-  // out hears of a docked form only when the docked form's own window takes
-  // the focus.
+  // The nearest form keeps it as its active control: a form further out
+  // takes a docked form for its active control only when the docked form's
+  // own window takes the focus.
   activeControl_ = Watched<TWinControl>(&control);
+  // The regions F6 moves between are the whole window's, though, the
+  // controls of docked forms among them: the top-level form hears of each.
+  TWinControl* top = this;
+  while (top->Parent()) top = top->Parent();
+  if (top->InheritsFrom(TForm::StaticClass) && !top->Destroying()) {
+    auto& window = static_cast<TForm&>(*top);
+    window.regions_.Focused(window, control);
+  }
 }
 
 TForm* ParentForm(const TWinControl& control) noexcept {
@@ -195,14 +203,6 @@ TForm* ParentForm(const TWinControl& control) noexcept {
 
 namespace {
 
-// The controls the Tab key stops at inside `control`, in the order it goes:
-// each control's children in tab order, a control that is a tab stop taken
-// as it is, any other looked into for stops of its own. What is hidden or
-// disabled, with all inside it (a page in the background, with the window
-// docked in it), is passed over unread: a window of a thousand pages is
-// walked as quickly as one of three. This is the system's dialog manager's
-// order, read from the controls rather than asked of their windows one by
-// one.
 void CollectTabStops(const TWinControl& control, std::vector<TWinControl*>& stops) {
   std::vector<TWinControl*> shown;
   for (int i = 0; i < control.ControlCount(); ++i) {
@@ -224,13 +224,21 @@ void CollectTabStops(const TWinControl& control, std::vector<TWinControl*>& stop
 
 }  // namespace
 
+std::vector<TWinControl*> TabStopsIn(const TWinControl& control) {
+  std::vector<TWinControl*> stops;
+  CollectTabStops(control, stops);
+  return stops;
+}
+
 bool TForm::DialogKey(const KeyPress& key) {
+  if (!TopLevel() || key.ctrl || key.alt) return false;
+  // F6 and Shift+F6 move between the window's regions.
+  if (key.key == VK_F6) return regions_.MoveOn(*this, key.shift);
   // Tab and Shift+Tab move through the whole window, docked forms included.
-  if (!TopLevel() || key.key != VK_TAB || key.ctrl || key.alt) return false;
+  if (key.key != VK_TAB) return false;
   const HWND focus = GetFocus();
   if (focus && (SendMessageW(focus, WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB)) return false;
-  std::vector<TWinControl*> stops;
-  CollectTabStops(*this, stops);
+  const std::vector<TWinControl*> stops = TabStopsIn(*this);
   if (stops.empty()) return true;
   const auto at =
       std::find_if(stops.begin(), stops.end(), [focus](const TWinControl* stop) { return stop->Handle() == focus; });

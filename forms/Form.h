@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "FocusRegions.h"
 #include "Published.h"
 #include "WinControl.h"
 
@@ -133,6 +136,8 @@ class TForm : public TWinControl {
   TPosition position_ = TPosition::poDefaultPosOnly;
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   Watched<TWinControl> activeControl_;
+  // Where F6 takes the focus in each region (kept by a top-level form).
+  FocusRegions regions_;
   HWND savedFocus_ = nullptr;
   IconHandle bigIcon_;
   IconHandle smallIcon_;
@@ -140,5 +145,15 @@ class TForm : public TWinControl {
 
 // The form `control` lives in (the control itself when it is a form), or null.
 TForm* ParentForm(const TWinControl& control) noexcept;
+
+// The controls the Tab key stops at inside `control`, in the order it goes:
+// each control's children in tab order, a control that is a tab stop taken
+// as it is, any other looked into for stops of its own. What is hidden or
+// disabled, with all inside it (a page in the background, with the window
+// docked in it), is passed over unread: a window of a thousand pages is
+// walked as quickly as one of three. This is the system's dialog manager's
+// order, read from the controls rather than asked of their windows one by
+// one.
+std::vector<TWinControl*> TabStopsIn(const TWinControl& control);
 
 }  // namespace forms

@@ -174,6 +174,11 @@ class TWinControl : public TComponent {
   // The form offers each key press to the controls before the focused one sees
   // it; a control that acts on it returns true and the key goes no further.
   virtual bool DialogKey(const KeyPress& key);
+  // The regions F6 moves between (FocusRegions.h) that this control makes,
+  // added in the order they show: by default the control itself, when it
+  // is shown and is a focus stop or holds one. A control made of parts that
+  // users take for panes of their own names each part instead.
+  virtual void AddFocusRegions(std::vector<TWinControl*>& regions);
 
   // The user changed the system's colours, high contrast, the theme or
   // another setting: whatever the control made from them is made again, in

@@ -345,6 +345,13 @@ void TRzPageControl::ClosePages(const std::vector<TRzTabSheet*>& pages) {
 
 bool TRzPageControl::DialogKey(const KeyPress& key) { return strip_->PressKey(key, KeyScope::Window); }
 
+// The row comes first, above the page, and takes the focus on its active
+// tab; a page holding nothing to focus is passed over.
+void TRzPageControl::AddFocusRegions(std::vector<TWinControl*>& regions) {
+  strip_->AddFocusRegions(regions);
+  if (active_) active_->AddFocusRegions(regions);
+}
+
 // --- settings --------------------------------------------------------------------------
 
 void TRzPageControl::SetShowCloseButton(bool value) {

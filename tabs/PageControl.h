@@ -123,6 +123,8 @@ class TRzPageControl : public forms::TWinControl {
   forms::TNotifyEvent OnChange;
 
   bool DialogKey(const forms::KeyPress& key) override;
+  // The row and the page on screen are regions of their own.
+  void AddFocusRegions(std::vector<forms::TWinControl*>& regions) override;
   void ScaleForDpi(int newDpi) override;
   void Loaded() override;
 

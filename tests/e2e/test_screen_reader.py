@@ -36,7 +36,8 @@ class RowWithTwoPages(RunningTabdock):
         self.wait_tabs(["导航", "窗口一", "窗口二"], "窗口二")
         self.row = strip_of(self.main())
         control = next(w for w in self.main()["children"] if any(c["hwnd"] == self.row["hwnd"] for c in w["children"]))
-        self.insp.winevents_watch(control["hwnd"])
+        self.control = control["hwnd"]
+        self.insp.winevents_watch(self.control)
         self.insp.winevents()
 
     def heard(self, *kinds: str) -> list[tuple[str, str, int]]:
@@ -68,6 +69,23 @@ class WinEvents(RowWithTwoPages):
                                  [("selection", ROW, child), ("focus", ROW, child)],
                                  "the selection, then one focus event on the new tab; the page under the row "
                                  "never takes the focus on the way")
+
+    def test_f6_is_one_focus_change_in_the_region_it_went_to(self):
+        # From the page's field round the regions: the buttons, the row, the
+        # field again. On the row, as when Shift+Tab takes the focus there,
+        # Windows tells of the row's window and the row of its active tab
+        # (窗口二, the third).
+        field = find_child(self.window("窗口二"), cls="Edit")["hwnd"]
+        # The buttons too, which the focus leaves the page control for.
+        button = find_child(self.main(), text="Button2", cls="Button")["hwnd"]
+        self.insp.winevents_watch(self.control, button)
+        on_the_row = [("focus", ROW, 0), ("focus", ROW, 3)]
+        for key, to, heard in [("F6", button, [("focus", "Button", 0)]), ("F6", self.row["hwnd"], on_the_row),
+                               ("F6", field, [("focus", "Edit", 0)]), ("shift+F6", self.row["hwnd"], on_the_row)]:
+            with self.subTest(key=key, to=to):
+                self.x.key(key)
+                wait_until(lambda: self.insp.focus()["focus"] == to, what=f"{key} to {to:#x}")
+                self.assertEqual(self.heard("focus"), heard)
 
     def test_a_click_a_close_and_a_dialog_each_tell_what_changed_once(self):
         with self.subTest("a click on a tab whose page has a field: the field takes the focus"):

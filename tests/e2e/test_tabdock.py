@@ -308,6 +308,63 @@ class InputDialog(RunningTabdock):
         self.assertEqual(tab_names(self.insp, self.main()), ["导航", "窗口一", "窗口二"])
 
 
+@requires(tabdock_exe(), inspector_exe())
+class Keyboard(RunningTabdock):
+    """The keys of data entry, pressed for real: Ctrl+Backspace and Ctrl+Z in
+    a child window's field and in the input dialog's, and F6 and Shift+F6
+    round the main window's regions, which stay put behind the dialog."""
+
+    def focus(self) -> int:
+        return self.insp.focus()["focus"]
+
+    def text(self, window) -> str:
+        return self.insp.window(window["hwnd"])["text"]
+
+    def delete_a_word_and_bring_it_back(self, field, text: str) -> None:
+        """Ctrl+Backspace at the end of a field holding `text`, then Ctrl+Z."""
+        self.x.key("End", "ctrl+BackSpace")
+        word = text.rsplit(" ", 1)[0] + " "
+        wait_until(lambda: self.text(field) == word, what=f"{word!r} after Ctrl+Backspace")
+        self.x.key("ctrl+z")
+        wait_until(lambda: self.text(field) == text, what=f"{text!r} back after Ctrl+Z")
+
+    def test_ctrl_backspace_deletes_a_word_and_f6_goes_round_the_regions(self):
+        self.click_button("Button1")
+        self.wait_tabs(["导航", "窗口一"], "窗口一")
+        one = self.window("窗口一")
+        field = find_child(one, cls="Edit")
+        wait_until(lambda: self.focus() == field["hwnd"], what="the focus in window one's field")
+        self.x.key("End")
+        self.x.type(" hello world")
+        wait_until(lambda: self.text(field) == "窗口一 hello world", what="the typed text")
+        self.delete_a_word_and_bring_it_back(field, "窗口一 hello world")
+
+        # Round the regions both ways: the buttons (on Button1, clicked
+        # last), the row, the page (on its field, focused last there).
+        main = self.main()
+        regions = [find_child(main, text="Button1", cls="Button")["hwnd"], strip_of(main)["hwnd"], field["hwnd"]]
+        for key, order in (("F6", regions), ("shift+F6", regions[1::-1] + regions[2:])):
+            for window in order:
+                self.x.key(key)
+                wait_until(lambda: self.focus() == window, what=f"{key} to window {window:#x}")
+
+        # The dialog: Ctrl+Backspace in its field; F6 leaves the focus
+        # there, where the text typed next lands. (Ctrl+Z leaves the word
+        # it brought back selected.)
+        self.x.click_window_center(find_child(one, text="Button1", cls="Button"))
+        dialog = wait_until(lambda: next((w for w in self.insp.windows(self.pid)
+                                          if w["text"] == "录入窗口" and w["visible"]), None), what="the input dialog")
+        entry = find_child(dialog, cls="Edit")
+        wait_until(lambda: self.focus() == entry["hwnd"], what="the focus in the dialog's field")
+        self.delete_a_word_and_bring_it_back(entry, "窗口一 hello world")
+        self.x.key("F6", "shift+F6", "End")
+        self.x.type("!")
+        wait_until(lambda: self.text(entry) == "窗口一 hello world!", what="the text typed after F6 in the field")
+        self.x.click_window_center(find_child(dialog, text="取消", cls="Button"))
+        wait_until(lambda: self.focus() == find_child(one, text="Button1", cls="Button")["hwnd"],
+                   what="the focus back on the window's button")
+
+
 # UI Automation's ids, as clients read them.
 TAB, TAB_ITEM, BUTTON = 50018, 50019, 50000
 ELEMENT_SELECTED, INVOKED = 20012, 20009

@@ -324,6 +324,8 @@ TEST_F(InputDialog, KeepsKeysPostedToTheWindowsBehindItFromThem) {
       {"Ctrl+1 to the field", two->Edit1->Handle(), '1', true, false},
       {"Tab to the field", two->Edit1->Handle(), VK_TAB, false, false},
       {"the left arrow to the row", Strip().Handle(), VK_LEFT, false, false},
+      {"F6 to the field", two->Edit1->Handle(), VK_F6, false, false},
+      {"Shift+F6 to the row", Strip().Handle(), VK_F6, false, true},
       {"Enter to the main window's button", Form_main->Button3->Handle(), VK_RETURN, false, false},
   };
   bool asked = false;
