@@ -23,11 +23,14 @@ PACKAGES_RUN=(
 # Testing: what running needs, and x11-utils (the driver finds Wine's
 # desktop with xwininfo), the X cursor theme by which the end-to-end tests
 # recognise the pointer's shape (adwaita-icon-theme), msitools to read the
-# installer back, and QEMU, mmdebstrap and mkfs.ext4 for the 32-bit guest of
-# scripts/test-i686 and Wine 10's root of scripts/test-wine10.
+# installer back, QEMU, mmdebstrap and mkfs.ext4 for the 32-bit guest of
+# scripts/test-i686 and Wine 10's root of scripts/test-wine10, and Clang 16
+# with its linker for the clang preset (cmake/toolchain-x86_64-w64-mingw32-clang.cmake),
+# which builds the tree with a second compiler.
 PACKAGES_TEST=(
   "${PACKAGES_RUN[@]}"
   x11-utils adwaita-icon-theme msitools qemu-system-x86 mmdebstrap e2fsprogs
+  clang-16 lld-16
 )
 
 # Formatting (scripts/format; git lists the sources), and clang-tidy

@@ -78,17 +78,21 @@ TEST_F(TabStripToolTips, TheRowsButtonsCarryTipsThatFollowTheLayout) {
        }},
       {"no page active: no close button on a tab", [&] { form->Pages->SetActivePageIndex(-1); }},
   };
-  const StripLayout scrolling = Layout();
+  // Where each button was when the row scrolled, kept as rectangles: a
+  // layout holds only while its tabs stay, and the layouts below close pages.
+  RECT scrolling[std::size(buttons)];
+  for (size_t i = 0; i < std::size(buttons); ++i)
+    scrolling[i] = ButtonArea(strip.Metrics(), Layout(), buttons[i].button);
   for (const auto& l : layouts) {
     SCOPED_TRACE(l.layout);
     l.arrange();
     const StripLayout layout = Layout();
-    for (const auto& b : buttons) {
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+      const auto& b = buttons[i];
       const RECT area = ButtonArea(strip.Metrics(), layout, b.button);
       if (IsRectEmpty(&area)) {
         // Where the button was when the row scrolled, no tip of it is left.
-        const RECT before = ButtonArea(strip.Metrics(), scrolling, b.button);
-        EXPECT_NE(TipAt(strip, Centre(before)), b.tip()) << "a button that is not shown";
+        EXPECT_NE(TipAt(strip, Centre(scrolling[i])), b.tip()) << "a button that is not shown";
         continue;
       }
       EXPECT_EQ(TipAt(strip, Centre(area)), b.tip()) << "button " << static_cast<int>(b.button);
