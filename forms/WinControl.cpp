@@ -326,6 +326,17 @@ void TWinControl::Invalidate() {
   if (handle_) InvalidateRect(handle_, nullptr, Opaque() ? FALSE : TRUE);
 }
 
+// --- keys ------------------------------------------------------------------------------
+
+bool TWinControl::DialogKey(const KeyPress&) { return false; }
+
+KeyPress KeyPressOf(UINT key, bool system) noexcept {
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  const auto held = [&state](int virtualKey) { return (state[virtualKey] & 0x80) != 0; };
+  return {key, held(VK_CONTROL), held(VK_SHIFT), system || held(VK_MENU)};
+}
+
 // --- density ---------------------------------------------------------------------------
 
 int TWinControl::ScaleFromDesign(int value) const { return ScaleBetween(value, kDesignDpi, dpi_); }
@@ -355,14 +366,7 @@ void TWinControl::Loaded() {
   Realign();
 }
 
-bool TWinControl::DialogKey(const KeyPress&) { return false; }
-
-KeyPress KeyPressOf(UINT key, bool system) noexcept {
-  BYTE state[256] = {};
-  GetKeyboardState(state);
-  const auto held = [&state](int virtualKey) { return (state[virtualKey] & 0x80) != 0; };
-  return {key, held(VK_CONTROL), held(VK_SHIFT), system || held(VK_MENU)};
-}
+// --- what the system and the window around tell ------------------------------------------
 
 void TWinControl::SystemSettingsChanged() {
   // A brush for a colour of the system's is the system's own and follows it;
