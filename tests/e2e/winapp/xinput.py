@@ -175,8 +175,19 @@ class X:
         return str(min(int(30 * slowness()), 1000))
 
     def key(self, *combos: str) -> None:
-        """xdotool key names: "ctrl+Tab", "ctrl+F4", "Return", "alt+f"."""
-        self._run("xdotool", "key", "--delay", self._key_delay(), *combos)
+        """xdotool key names: "ctrl+Tab", "ctrl+F4", "Return", "alt+f".
+
+        Each combination goes down and comes up at once, and the delay comes
+        after it. Within one combination xdotool waits the delay after each
+        key goes down, and lets the keys go in the order they went down: the
+        last key was held for the whole delay after its modifiers came up,
+        and where the delay nears the X server's repeat delay (in the slow
+        guest) the key repeated, sometimes without its modifiers."""
+        seconds = f"{int(self._key_delay()) / 1000:g}"
+        commands: list[str] = []
+        for combo in combos:
+            commands += ["key", "--delay", "0", combo, "sleep", seconds]
+        self._run("xdotool", *commands)
 
     def type(self, text: str) -> None:
         """Types text whose characters are all on the keyboard map (see bind_keys).
